@@ -1,0 +1,114 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+// Process-wide service locator. Services find each other by type; constructors take no services.
+// Everything runs on the UI loop, so there is no locking.
+class ServiceLocator {
+public:
+    // A ready-made instance: every look-up returns it.
+    template <class T>
+    void registerSingleton(std::shared_ptr<T> instance) {
+        Entry entry;
+        entry.instance = std::move(instance);
+        put<T>(std::move(entry));
+    }
+
+    // Created at the first look-up; every later look-up returns the same object.
+    template <class T>
+    void registerLazySingleton(std::function<std::shared_ptr<T>()> create) {
+        Entry entry;
+        entry.create = [create = std::move(create)]() -> std::shared_ptr<void> { return create(); };
+        entry.lazy = true;
+        put<T>(std::move(entry));
+    }
+
+    // Created anew at every look-up.
+    template <class T>
+    void registerFactory(std::function<std::shared_ptr<T>()> create) {
+        Entry entry;
+        entry.create = [create = std::move(create)]() -> std::shared_ptr<void> { return create(); };
+        put<T>(std::move(entry));
+    }
+
+    // Created anew at every look-up from the two arguments the look-up passes.
+    template <class T, class P1, class P2>
+    void registerFactoryParam(std::function<std::shared_ptr<T>(P1, P2)> create) {
+        Entry entry;
+        entry.createWithParams = std::function<std::shared_ptr<T>(P1, P2)>(std::move(create));
+        put<T>(std::move(entry));
+    }
+
+    template <class T>
+    std::shared_ptr<T> get() {
+        Entry& entry = find<T>();
+        if (entry.instance) return std::static_pointer_cast<T>(entry.instance);
+        if (!entry.create) throw std::logic_error("di: " + name<T>() + " needs parameters");
+        auto made = entry.create();
+        if (entry.lazy) entry.instance = made;
+        return std::static_pointer_cast<T>(made);
+    }
+
+    template <class T, class P1, class P2>
+    std::shared_ptr<T> get(P1 p1, P2 p2) {
+        Entry& entry = find<T>();
+        auto* create = std::any_cast<std::function<std::shared_ptr<T>(P1, P2)>>(&entry.createWithParams);
+        if (!create) throw std::logic_error("di: " + name<T>() + " is not a factory with these parameters");
+        return (*create)(std::move(p1), std::move(p2));
+    }
+
+    template <class T>
+    bool isRegistered() const {
+        return entries_.contains(std::type_index(typeid(T)));
+    }
+
+    template <class T>
+    void unregister() {
+        entries_.erase(std::type_index(typeid(T)));
+    }
+
+    // Drops every registration (tests, and the end of the process before Qt goes away).
+    void reset() {
+        auto old = std::move(entries_);
+        entries_.clear();
+        old.clear();
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<void> instance;
+        std::function<std::shared_ptr<void>()> create;
+        std::any createWithParams;
+        bool lazy = false;
+    };
+
+    template <class T>
+    static std::string name() {
+        return typeid(T).name();
+    }
+
+    template <class T>
+    void put(Entry entry) {
+        const auto key = std::type_index(typeid(T));
+        if (entries_.contains(key)) throw std::logic_error("di: " + name<T>() + " is already registered");
+        entries_.emplace(key, std::move(entry));
+    }
+
+    template <class T>
+    Entry& find() {
+        auto it = entries_.find(std::type_index(typeid(T)));
+        // A look-up of an unregistered type is a programming error.
+        if (it == entries_.end()) throw std::logic_error("di: " + name<T>() + " is not registered");
+        return it->second;
+    }
+
+    std::unordered_map<std::type_index, Entry> entries_;
+};
+
+inline ServiceLocator di;
