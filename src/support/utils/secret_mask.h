@@ -20,7 +20,7 @@ QString maskJson(const QString& text);
 // Form-encoded text ("a=1&password=x"): secret fields' values replaced by the mask.
 QString maskForm(const QString& text);
 
-// JSON, else form-encoded, else unchanged.
+// JSON, else form-encoded, else header lines ("Authorization: Bearer x"), else unchanged.
 QString mask(const QString& text);
 
 }  // namespace SecretMask

@@ -1,0 +1,102 @@
+#include "support/utils/secret_mask.h"
+
+#include <QUrl>
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const std::array<QString, 11> kSecretKeys = {
+    QStringLiteral("authorization"),        QStringLiteral("password"),
+    QStringLiteral("access_token"),         QStringLiteral("refresh_token"),
+    QStringLiteral("settings_pin"),         QStringLiteral("intercom_ios_api_key"),
+    QStringLiteral("intercom_android_api_key"), QStringLiteral("click_house_password"),
+    QStringLiteral("app_metrica_key"),      QStringLiteral("api_key"),
+    QStringLiteral("yandex_web_api_key"),
+};
+
+// Returns true when anything was replaced.
+bool maskValue(Json& value) {
+    bool changed = false;
+    if (value.is_object()) {
+        for (auto& [key, item] : value.items()) {
+            if (SecretMask::isSecretKey(QString::fromStdString(key))) {
+                item = SecretMask::kMask.toStdString();
+                changed = true;
+            } else {
+                changed = maskValue(item) || changed;
+            }
+        }
+    } else if (value.is_array()) {
+        for (auto& item : value) changed = maskValue(item) || changed;
+    }
+    return changed;
+}
+
+QString decodeFormPart(const QString& part) {
+    QString text = part;
+    text.replace(QLatin1Char('+'), QLatin1Char(' '));
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+// Lines of the form "Name: value" (HTTP headers as they appear in logs).
+QString maskHeaderLines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    bool changed = false;
+    for (QString& line : lines) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0) continue;
+        if (!SecretMask::isSecretKey(line.left(colon).trimmed())) continue;
+        line = line.left(colon + 1) + QLatin1Char(' ') + SecretMask::kMask;
+        changed = true;
+    }
+    return changed ? lines.join(QLatin1Char('\n')) : text;
+}
+
+}  // namespace
+
+namespace SecretMask {
+
+bool isSecretKey(const QString& key) {
+    // Letter case is ignored for every key: hiding a differently spelt secret costs nothing.
+    const QString lower = key.trimmed().toLower();
+    for (const QString& secret : kSecretKeys) {
+        if (lower == secret) return true;
+    }
+    return false;
+}
+
+QString maskJson(const QString& text) {
+    Json value = Json::parse(text.toStdString(), nullptr, false);
+    if (value.is_discarded()) return text;
+    if (!maskValue(value)) return text;
+    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString maskForm(const QString& text) {
+    QStringList fields = text.split(QLatin1Char('&'));
+    bool changed = false;
+    for (QString& field : fields) {
+        const qsizetype eq = field.indexOf(QLatin1Char('='));
+        if (eq <= 0) continue;
+        if (!isSecretKey(decodeFormPart(field.left(eq)))) continue;
+        field = field.left(eq + 1) + kMask;
+        changed = true;
+    }
+    return changed ? fields.join(QLatin1Char('&')) : text;
+}
+
+QString mask(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(QLatin1Char('{')) || trimmed.startsWith(QLatin1Char('['))) {
+        Json value = Json::parse(text.toStdString(), nullptr, false);
+        if (!value.is_discarded()) return maskJson(text);
+    }
+    const QString form = maskForm(text);
+    if (form != text) return form;
+    return maskHeaderLines(text);
+}
+
+}  // namespace SecretMask
