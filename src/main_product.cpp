@@ -1,11 +1,34 @@
-#include <QGuiApplication>
-
+#include "app/app.h"
+#include "app/error_handlers.h"
+#include "configs/config_product.h"
+#include "app/tools/boot_logger.h"
 #include "support/app/app_identity.h"
 #include "support/app/di.h"
 
+namespace {
+std::shared_ptr<Config> productConfig() {
+    QStringList problems;
+    auto settings = DeploymentSettings::load(DeploymentSettings::path(), &problems);
+    for (const auto& problem : problems) BootLogger::instance().log(QStringLiteral("SETTINGS ") + problem);
+    return std::make_shared<ConfigProduct>(std::move(settings));
+}
+
+Task<void> run(QStringList args) {
+    try {
+        co_await App::start(productConfig(), std::move(args));
+    } catch (...) {
+        QCoreApplication::exit(1);  // the start failed: no user interface
+    }
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    BootLogger::instance();  // its stopwatch starts with the process
+    LumenoApplication app(argc, argv);
     applyAppIdentity();
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    run(std::move(args));
     const int result = app.exec();
     di.reset();
     return result;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -157,4 +158,19 @@ inline QString errorText(const std::exception_ptr& error) {
     } catch (...) {
         return QStringLiteral("unknown error");
     }
+}
+
+// Where errors of detached tasks go; the application installs its global handler here.
+void setUnhandledTaskErrorHandler(std::function<void(std::exception_ptr)> handler);
+void reportUnhandledTaskError(std::exception_ptr error);
+
+// Starts a task that nobody awaits; an error it ends with reaches the unhandled-error handler.
+inline void spawn(Task<void> task) {
+    [](Task<void> body) -> Task<void> {
+        try {
+            co_await std::move(body);
+        } catch (...) {
+            reportUnhandledTaskError(std::current_exception());
+        }
+    }(std::move(task));
 }

@@ -1,0 +1,148 @@
+#include "app/app.h"
+
+#include <QGuiApplication>
+
+#include "app/app_ui.h"
+#include "app/di_setup.h"
+#include "app/error_handlers.h"
+#include "app/tools/boot_logger.h"
+#include "platform/crash_reporting.h"
+#include "support/app/di.h"
+#include "support/libs/logger/logger.h"
+#include "support/utils/stack_trace.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+Task<void> nothing() { co_return; }
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// Crash reporting calls this once it is ready; the UI starts at most once per run.
+std::function<void()> uiRunner(std::shared_ptr<bool> uiStarted, Completer<void> ready) {
+    return [uiStarted, ready]() mutable {
+        if (!*uiStarted) {
+            *uiStarted = true;
+            BootLogger::instance().log(QStringLiteral("crash reporting app runner -> start UI"));
+            AppUi::start();
+        }
+        ready.complete();  // resumes the start sequence: the UI flag must be set first
+    };
+}
+}  // namespace
+
+Task<void> App::init(std::shared_ptr<Config> config) {
+    auto& boot = BootLogger::instance();
+    const bool stops = false, continues = true;
+    auto run = [&boot](const char* name, std::function<Task<void>()> body, BootLogger::Limit limit,
+                       bool continueOnError) {
+        return boot.step(QString::fromLatin1(name), std::move(body), limit, continueOnError);
+    };
+
+    co_await run("register_config", [config]() -> Task<void> {
+        di.registerSingleton<Config>(config);
+        co_return;
+    }, {}, stops);
+    co_await run("widgets_binding", []() -> Task<void> {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            throw std::logic_error("the UI toolkit's application object does not exist");
+        }
+        co_return;
+    }, {}, stops);
+    co_await run("setupDI", [] { return setupDI(); }, 15s, stops);
+    co_await run("package_info", nothing, 15s, continues);
+    co_await run("error_handlers", []() -> Task<void> {
+        ErrorHandlers::install();
+        co_return;
+    }, {}, stops);
+    co_await run("device_ui_flags", nothing, {}, continues);
+    co_await run("app_support_init", nothing, 15s, continues);
+    co_await run("log_version", nothing, {}, continues);
+    co_await run("fullscreen_ensure_initialized", nothing, 15s, continues);
+    co_await run("fullscreen_set_true", nothing, 5s, continues);
+    co_await run("progress_dialog_provider", nothing, {}, continues);
+    co_await run("translate_init", nothing, 15s, continues);
+    co_await run("build_config_init", nothing, 15s, continues);
+    co_await run("assets_init", nothing, 30s, continues);
+    co_await run("figma_init", nothing, {}, continues);
+    co_await run("auth_init", nothing, {}, continues);
+    co_await run("device_init", nothing, {}, continues);
+    co_await run("device_get_name", nothing, 15s, continues);
+    co_await run("payloads_init", nothing, {}, continues);
+    co_await run("terminals_init", nothing, {}, continues);
+    co_await run("app_context_init", nothing, {}, continues);
+    co_await run("connection_health_init", nothing, {}, continues);
+    co_await run("debug_flags", nothing, {}, continues);
+    co_await run("cache_manager", nothing, {}, continues);
+    boot.log(QStringLiteral("App.init COMPLETE"));
+}
+
+std::optional<Json> App::tryParsePayloadData(const QStringList& args) {
+    logI(QStringLiteral("tryParsePayloadData in args ") + args.join(QStringLiteral(", ")));
+    if (args.isEmpty()) {
+        logI(QStringLiteral("Args is empty skip"));
+        return std::nullopt;
+    }
+    try {
+        Json json = Json::parse(args.join(QLatin1Char(' ')).toStdString());
+        if (!json.is_object()) throw std::invalid_argument("the arguments are not one JSON object");
+        logI(QStringLiteral("step1 json ") + QString::fromStdString(json.dump()));
+        for (const char* key : {"connection", "terminal_info"}) {
+            if (!json.contains(key)) throw std::invalid_argument(std::string("missing key \"") + key + "\"");
+        }
+        logI(QStringLiteral("step2 payload ") + QString::fromStdString(json.dump()));
+        return json;
+    } catch (const std::exception& error) {
+        logE(QStringLiteral("Error parse args"), error);
+        return std::nullopt;
+    }
+}
+
+Task<void> App::start(std::shared_ptr<Config> config, QStringList args) {
+    auto& boot = BootLogger::instance();
+    boot.start();
+    boot.log(QStringLiteral("App.start BEGIN args=[%1] debug=%2 test=%3")
+                 .arg(args.join(QStringLiteral(", ")), boolText(config->isDebug()), boolText(config->isTest())));
+    auto hint = Clock::instance().periodic(5s, [&boot] { boot.markHungHint(); });
+    try {
+        co_await boot.step(QStringLiteral("init"), [config] { return init(config); });
+        co_await boot.step(QStringLiteral("parse_payload"), [args]() -> Task<void> {
+            startPayloadData = tryParsePayloadData(args);
+            co_return;
+        });
+        if (startPayloadData) {
+            // A store that cannot take the payload must not keep the UI from starting.
+            co_await boot.step(QStringLiteral("apply_start_payload"), nothing, {}, true);
+        }
+
+        auto uiStarted = std::make_shared<bool>(false);
+        co_await boot.step(
+            QStringLiteral("crash_reporting_init_and_start_ui"),
+            [config, uiStarted]() -> Task<void> {
+                CrashReportingOptions options;
+                options.dsn = config->settings().crashReportingDsn;
+                Completer<void> ready;
+                CrashReporting::instance().init(options, uiRunner(uiStarted, ready));
+                co_await ready.future();
+            },
+            30s, true);
+        if (!*uiStarted) {
+            co_await boot.step(
+                QStringLiteral("start_ui_fallback_after_crash_reporting_fail"),
+                [uiStarted]() -> Task<void> {
+                    *uiStarted = true;
+                    AppUi::start();
+                    co_return;
+                },
+                {}, true);
+        }
+    } catch (...) {
+        const auto error = std::current_exception();
+        boot.log(QStringLiteral("App.start FATAL error=") + errorText(error));
+        boot.log(QStringLiteral("App.start FATAL stack=\n") + stackTraceText());
+        hint.cancel();
+        std::rethrow_exception(error);
+    }
+    boot.log(QStringLiteral("App.start COMPLETE"));
+    hint.cancel();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "configs/config.h"
+#include "support/libs/json_models/json_serializable_model.h"
+#include "support/utils/async.h"
+
+// The start of the application: timed boot steps, registrations, the start payload and the UI.
+class App {
+public:
+    // Fails with the error of a step that may not fail; then no user interface is shown.
+    static Task<void> start(std::shared_ptr<Config> config, QStringList args);
+    static Task<void> init(std::shared_ptr<Config> config);
+
+    // The pairing payload's data part from the process arguments joined with blanks, or none.
+    static std::optional<Json> tryParsePayloadData(const QStringList& args);
+
+    // Set once by "parse_payload".
+    static inline std::optional<Json> startPayloadData;
+};
