@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
+#include <optional>
 #include <source_location>
 
+#include "support/libs/logger/log_output.h"
+
 // Logging calls. Each looks the logger up in `di` when called; the plain calls prefix the message
-// with "[Class.method] " of the caller.
+// with "[Class.method] " of the caller. With no logger registered the line goes to qDebug.
 void logT(const QString& message, std::source_location where = std::source_location::current());
 void logD(const QString& message, std::source_location where = std::source_location::current());
 void logI(const QString& message, std::source_location where = std::source_location::current());
@@ -17,8 +21,23 @@ void logE(const QString& message, const std::exception& error,
 void logE(const QString& message, const std::exception_ptr& error,
           std::source_location where = std::source_location::current());
 
+// The message as it is, without caller prefix and hide list (global error handlers, re-logged lines).
+void logWithoutCaller(LogLevel level, const QString& message, std::optional<QString> error = std::nullopt);
+
 // Lines that name a tag instead of the caller: "<tag> <message>".
 namespace TaggedLogger {
 void info(const QString& tag, const QString& message);
 void error(const QString& tag, const QString& message);
 }  // namespace TaggedLogger
+
+struct LoggerTools {
+    // Messages containing one of these texts (any letter case) are replaced by a hide notice.
+    static inline QStringList hideLogsWithThisText;
+
+    static QString modifyLogMessage(const QString& text);
+
+    // "void ns::Foo::bar(int) const" -> "ns.Foo.bar"; lambdas become "<lambda>" segments
+    // ("Foo.bar.<lambda>"), anonymous namespaces are left out; cut before the first blank, at most
+    // 91 characters.
+    static QString callerName(const char* functionName);
+};
