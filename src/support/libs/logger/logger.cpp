@@ -60,9 +60,16 @@ QString LoggerTools::modifyLogMessage(const QString& text) {
 QString LoggerTools::callerName(const char* functionName) {
     if (!functionName) return {};
     std::string_view name(functionName);
-    // Template arguments of the instance: "void f() [with T = int]".
-    if (const auto with = name.rfind(" [with "); with != std::string_view::npos && name.ends_with(']')) {
-        name = name.substr(0, with);
+    // Template arguments of the instance: "void f() [with T = int]" (GCC), "void f() [T = int]" (Clang).
+    if (name.ends_with(']')) {
+        int inner = 0;
+        for (size_t i = name.size(); i-- > 0;) {
+            if (name[i] == ']') ++inner;
+            if (name[i] == '[' && --inner == 0) {
+                if (i > 0 && name[i - 1] == ' ') name = name.substr(0, i - 1);
+                break;
+            }
+        }
     }
 
     std::vector<std::string> segments;
@@ -81,13 +88,19 @@ QString LoggerTools::callerName(const char* functionName) {
         // "operator<" and "operator()" do not open brackets.
         const bool operatorName = std::string_view(current).ends_with("operator");
         if (depth == 0 && c == '(' && !operatorName) {
-            // Skip the parameter list; the segment becomes a function name.
+            const size_t start = i;
             int inner = 0;
             for (; i < name.size(); ++i) {
                 if (isOpening(name[i])) ++inner;
                 if (isClosing(name[i]) && --inner == 0) break;
             }
-            afterParameters = true;
+            if (current.empty()) {
+                // A bracketed segment: Clang's "(anonymous class)", "(anonymous namespace)".
+                current = std::string(name.substr(start, i - start + 1));
+            } else {
+                // A parameter list; the segment is a function name.
+                afterParameters = true;
+            }
             continue;
         }
         if (afterParameters) continue;
@@ -106,11 +119,16 @@ QString LoggerTools::callerName(const char* functionName) {
     segments.push_back(std::move(current));
 
     QString result;
-    for (const std::string& segment : segments) {
-        if (segment.empty() || segment == "{anonymous}") continue;
+    for (size_t k = 0; k < segments.size(); ++k) {
+        const std::string& segment = segments[k];
+        if (segment.empty() || segment == "{anonymous}" || segment == "(anonymous namespace)") continue;
+        const bool gccLambda = segment.starts_with("<lambda");
+        // Clang names a lambda's body "(anonymous class)::operator()" or "(lambda at file:line)::operator()".
+        const bool clangLambda = segment == "(anonymous class)" || segment.starts_with("(lambda");
         if (!result.isEmpty()) result += QLatin1Char('.');
-        if (segment.starts_with("<lambda")) {
+        if (gccLambda || clangLambda) {
             result += QLatin1String("<lambda>");
+            if (clangLambda && k + 1 < segments.size() && segments[k + 1] == "operator()") ++k;
         } else {
             result += QString::fromUtf8(segment);
         }
