@@ -176,6 +176,16 @@ TEST_F(ToolsStorageTest, UnreadableFileIsPlainOpenError) {
     QDir().rmdir(path);
 }
 
+TEST_F(ToolsStorageTest, FailedWriteKeepsValueInMemory) {
+    // The folder of the file is a regular file, so nothing can be written there.
+    const QString blocker = QFileInfo(path).absolutePath() + QStringLiteral("/blocker");
+    writeFile(blocker, "x");
+    auto store = PreferencesStore::open(blocker + QStringLiteral("/preferences.json"));
+    store->setString(QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(store->getString(QStringLiteral("k")), QStringLiteral("v"));
+    QFile::remove(blocker);
+}
+
 TEST_F(ToolsStorageTest, InitTwiceKeepsTheHandle) {
     auto storage = openedStorage();
     storage->putString(QStringLiteral("k"), QStringLiteral("memory"));
