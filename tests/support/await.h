@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <stdexcept>
+
+#include "support/utils/async.h"
+
+// Runs the loop until the task ends and returns its value or rethrows its error. (QCoro::waitFor
+// never returns when the task throws.) Gives up after `limit` of real time.
+template <class T>
+T awaitTask(Task<T> task, int limitMs = 30000) {
+    Completer<T> outcome;
+    [](Task<T> body, Completer<T> done) -> Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(body);
+                done.complete();
+            } else {
+                done.complete(co_await std::move(body));
+            }
+        } catch (...) {
+            done.fail(std::current_exception());
+        }
+    }(std::move(task), outcome);
+    QElapsedTimer waited;
+    waited.start();
+    while (!outcome.isCompleted()) {
+        if (waited.elapsed() > limitMs) throw std::runtime_error("awaitTask: the task did not end in time");
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    auto future = outcome.future();
+    return [](Future<T> f) -> T {
+        if constexpr (std::is_void_v<T>) {
+            f.await_resume();
+        } else {
+            return f.await_resume();
+        }
+    }(future);
+}
