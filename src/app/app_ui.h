@@ -1,7 +1,39 @@
 #pragma once
 
+#include <functional>
+
+#include "support/tools/tools_navigator.h"
+
+class QQmlEngine;
+class QQuickWindow;
+
+// The root of the view tree: an outer frame whose own navigator carries the progress overlay above
+// everything, and inside it the application frame with the main navigator, the toasts and the
+// design overlay's slot.
+namespace AppUi {
 // Starts the user interface: creates the QML engine, loads the root frame and shows the window
 // full screen. Called once per run.
-namespace AppUi {
 void start();
+// Takes the window and the engine down (at quit, and between tests).
+void stop();
+
+// The navigators of the root frame, made once: the outer one (the progress overlay's) is returned,
+// the main one is navigatorKey().
+ToolsNavigator* instanceApp();
+// The main navigator (the application frame's): dialogs and screens go here. Null before the start.
+ToolsNavigator* navigatorKey();
+// The content of the progress overlay.
+RoutePage buildProgressDialog();
+
+// The main navigator's first page. By default the views' ScreenHome when that module is built in,
+// else a placeholder.
+void setHomePage(RoutePage page);
+
+// Each build of the root frame (at the start and whenever the window's size or pixel ratio changes)
+// recomputes the display scale, then calls `onBuild`.
+void setOnBuild(std::function<void(QQuickWindow* window)> onBuild);
+void rebuild();
+
+QQuickWindow* window();
+QQmlEngine* engine();
 }  // namespace AppUi

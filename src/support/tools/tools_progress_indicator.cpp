@@ -1,0 +1,66 @@
+#include "support/tools/tools_progress_indicator.h"
+
+#include <algorithm>
+
+ToolsProgressIndicator::ToolsProgressIndicator(QObject* parent) : QObject(parent) {}
+
+ToolsProgressIndicator::~ToolsProgressIndicator() = default;
+
+RoutePage ToolsProgressIndicator::defaultLook() {
+    return {QUrl(QStringLiteral("qrc:/Lumeno/Support/ToolsProgressDefaultLook.qml")), {}, {}};
+}
+
+ToolsNavigator* ToolsProgressIndicator::build(RoutePage applicationFrame) {
+    if (!navigator_) navigator_ = std::make_unique<ToolsNavigator>();
+    if (navigator_->count() == 0) {
+        ToolsRoute::Spec frame;
+        frame.name = QStringLiteral("/");
+        frame.page = std::move(applicationFrame);
+        frame.transition = ToolsRoute::Transition::None;
+        frame.duration = 0;
+        navigator_->pushRoute(std::move(frame));
+    }
+    return navigator_.get();
+}
+
+ToolsProgressIndicator::RequestKey ToolsProgressIndicator::show(bool isCancelable, std::function<void()> onCancel) {
+    const RequestKey key = nextKey_++;
+    pending_.push_back({key, isCancelable, std::move(onCancel)});
+    update();
+    return key;
+}
+
+Task<void> ToolsProgressIndicator::hide(RequestKey key) {
+    QPointer<ToolsProgressIndicator> self(this);
+    co_await sleepFor(hideDelay);
+    if (!self) co_return;
+    std::erase_if(pending_, [key](const DialogParams& params) { return params.key == key; });
+    update();
+}
+
+void ToolsProgressIndicator::update() {
+    if (!navigator_) return;
+    if (!pending_.empty() && !route_) {
+        ToolsRoute::Spec spec;
+        spec.name = routeName;
+        spec.page = look_();
+        spec.opaque = false;
+        spec.transition = ToolsRoute::Transition::Fade;
+        spec.duration = fadeDuration;
+        spec.onBack = [this] { onBack(); };
+        route_ = navigator_->pushRoute(std::move(spec));
+    } else if (pending_.empty() && route_) {
+        ToolsRoute* route = route_;
+        route_ = nullptr;
+        navigator_->removeRoute(route, RouteResult::none());
+    }
+}
+
+void ToolsProgressIndicator::onBack() {
+    // Only the oldest request may be cancelled, and a non-cancellable one shields all the others.
+    // The route itself stays until its last request has been hidden.
+    if (pending_.empty() || !pending_.front().isCancelable) return;
+    const DialogParams oldest = pending_.front();
+    spawn(hide(oldest.key));
+    if (oldest.onCancel) oldest.onCancel();
+}
