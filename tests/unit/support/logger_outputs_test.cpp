@@ -11,9 +11,10 @@
 #include "support/libs/logger/logger_core.h"
 #include "virtual_clock.h"
 
-namespace {
-
+// Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
 
 OutputEntry entryWith(const QString& line) {
     return OutputEntry{{line}, LogEntry{LogLevel::info, line, std::nullopt, Clock::instance().now()}};

@@ -9,9 +9,10 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
+// Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
 
 struct Capture : LogOutput {
     QStringList messages;
