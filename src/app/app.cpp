@@ -24,7 +24,7 @@ std::function<void()> uiRunner(std::shared_ptr<bool> uiStarted, Completer<void> 
         if (!*uiStarted) {
             *uiStarted = true;
             BootLogger::instance().log(QStringLiteral("crash reporting app runner -> start UI"));
-            AppUi::start();
+            App::startUi();
         }
         ready.complete();  // resumes the start sequence: the UI flag must be set first
     };
@@ -131,7 +131,7 @@ Task<void> App::start(std::shared_ptr<Config> config, QStringList args) {
                 QStringLiteral("start_ui_fallback_after_crash_reporting_fail"),
                 [uiStarted]() -> Task<void> {
                     *uiStarted = true;
-                    AppUi::start();
+                    App::startUi();
                     co_return;
                 },
                 {}, true);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/app_ui.h"
 #include "configs/config.h"
 #include "support/libs/json_models/json_serializable_model.h"
 #include "support/utils/async.h"
@@ -20,4 +22,7 @@ public:
 
     // Set once by "parse_payload".
     static inline std::optional<Json> startPayloadData;
+
+    // What starting the user interface means; tests count the starts instead.
+    static inline std::function<void()> startUi = AppUi::start;
 };
