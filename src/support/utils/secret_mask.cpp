@@ -9,11 +9,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const std::array<QString, 11> kSecretKeys = {
-    QStringLiteral("authorization"),        QStringLiteral("password"),
-    QStringLiteral("access_token"),         QStringLiteral("refresh_token"),
-    QStringLiteral("settings_pin"),         QStringLiteral("intercom_ios_api_key"),
-    QStringLiteral("intercom_android_api_key"), QStringLiteral("click_house_password"),
-    QStringLiteral("app_metrica_key"),      QStringLiteral("api_key"),
+    QStringLiteral("authorization"),
+    QStringLiteral("password"),
+    QStringLiteral("access_token"),
+    QStringLiteral("refresh_token"),
+    QStringLiteral("settings_pin"),
+    QStringLiteral("intercom_ios_api_key"),
+    QStringLiteral("intercom_android_api_key"),
+    QStringLiteral("click_house_password"),
+    QStringLiteral("app_metrica_key"),
+    QStringLiteral("api_key"),
     QStringLiteral("yandex_web_api_key"),
 };
 

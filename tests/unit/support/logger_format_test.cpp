@@ -11,7 +11,9 @@
 using namespace std::chrono;
 
 // Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -37,9 +39,9 @@ protected:
     void SetUp() override {
         di.reset();
         capture = std::make_shared<Capture>();
-        di.registerSingleton<Logger>(std::make_shared<Logger>(
-            std::make_shared<LogFilterAll>(), std::make_shared<SupportPrinter>(),
-            std::vector<std::shared_ptr<LogOutput>>{capture}));
+        di.registerSingleton<Logger>(
+            std::make_shared<Logger>(std::make_shared<LogFilterAll>(), std::make_shared<SupportPrinter>(),
+                                     std::vector<std::shared_ptr<LogOutput>>{capture}));
         LoggerTools::hideLogsWithThisText.clear();
     }
     void TearDown() override {
@@ -105,7 +107,9 @@ struct ServiceRabbit {
 };
 }  // namespace shop
 
-void freeFunction() { logD(QStringLiteral("free")); }
+void freeFunction() {
+    logD(QStringLiteral("free"));
+}
 
 TEST_F(LoggerTest, PrefixNamesTheCaller) {
     shop::ServiceRabbit service;
@@ -139,8 +143,9 @@ TEST_F(LoggerTest, LevelsAndErrorsOfThePlainCalls) {
     EXPECT_FALSE(capture->entries[4].lines.front().contains("ERROR"));
     EXPECT_EQ(capture->entries[5].entry.error, QStringLiteral("text"));
     EXPECT_EQ(capture->entries[6].entry.error, QStringLiteral("ptr"));
-    EXPECT_TRUE(capture->entries[6].lines.front().endsWith("[E] [LoggerTest_LevelsAndErrorsOfThePlainCalls_Test."
-                                                          "TestBody] e  ERROR: ptr"));
+    EXPECT_TRUE(
+        capture->entries[6].lines.front().endsWith("[E] [LoggerTest_LevelsAndErrorsOfThePlainCalls_Test."
+                                                   "TestBody] e  ERROR: ptr"));
 }
 
 TEST_F(LoggerTest, TaggedAndDirectLinesHaveNoCaller) {
@@ -193,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, CallerNameTable,
     ::testing::Values(
         CallerCase{"method", "void ServiceRabbit::startListen(int)", "ServiceRabbit.startListen"},
-        CallerCase{"lambda", "ServiceRabbit::startListen(int)::<lambda()>", "ServiceRabbit.startListen.<lambda>"},
+        CallerCase{"lambda", "ServiceRabbit::startListen(int)::<lambda()>",
+                   "ServiceRabbit.startListen.<lambda>"},
         CallerCase{"lambdaElidedParams", "ServiceRabbit::startListen(...)::<lambda()>",
                    "ServiceRabbit.startListen.<lambda>"},
         CallerCase{"lambdaWithParams", "Foo::bar()::<lambda(const QString&, int)>::<lambda()>",
@@ -205,10 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
         CallerCase{"freeFunction", "int main(int, char**)", "main"},
         CallerCase{"anonymousNamespace", "void {anonymous}::helper()", "helper"},
         CallerCase{"templateInstance", "void Box<T>::put(T) [with T = int]", "Box<T>.put"},
-        CallerCase{"clangLambda", "auto ServiceRabbit::startListen(int)::(anonymous class)::operator()() const",
+        CallerCase{"clangLambda",
+                   "auto ServiceRabbit::startListen(int)::(anonymous class)::operator()() const",
                    "ServiceRabbit.startListen.<lambda>"},
         CallerCase{"clangNestedLambda",
-                   "auto Foo::bar()::(anonymous class)::operator()(int) const::(anonymous class)::operator()() const",
+                   "auto Foo::bar()::(anonymous class)::operator()(int) const::(anonymous "
+                   "class)::operator()() const",
                    "Foo.bar.<lambda>.<lambda>"},
         CallerCase{"clangAnonymousNamespace", "void (anonymous namespace)::helper()", "helper"},
         CallerCase{"clangTemplateInstance", "void Box<T>::put(T) [T = int]", "Box<T>.put"},
@@ -219,10 +227,11 @@ INSTANTIATE_TEST_SUITE_P(
         CallerCase{"callOperator", "void Foo::operator()()", "Foo.operator()"},
         CallerCase{"blankInClassArgsCuts", "void Foo<std::map<int, int> >::bar()", "Foo<std::map<int,"},
         CallerCase{"empty", "", ""},
-        CallerCase{"longNameCutAt91",
-                   "void AVeryLongClassNameThatKeepsGoingAndGoingForeverAndEver::"
-                   "anEvenLongerMethodNameThatNobodyWouldEverType()",
-                   "AVeryLongClassNameThatKeepsGoingAndGoingForeverAndEver.anEvenLongerMethodNameThatNobodyWoul"}),
+        CallerCase{
+            "longNameCutAt91",
+            "void AVeryLongClassNameThatKeepsGoingAndGoingForeverAndEver::"
+            "anEvenLongerMethodNameThatNobodyWouldEverType()",
+            "AVeryLongClassNameThatKeepsGoingAndGoingForeverAndEver.anEvenLongerMethodNameThatNobodyWoul"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

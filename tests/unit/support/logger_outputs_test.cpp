@@ -12,7 +12,9 @@
 #include "virtual_clock.h"
 
 // Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -32,7 +34,9 @@ QStringList fileRows(const QString& path) {
     return text.isEmpty() ? QStringList() : text.split('\n');
 }
 
-QString row(int n) { return QStringLiteral("row %1").arg(n); }
+QString row(int n) {
+    return QStringLiteral("row %1").arg(n);
+}
 
 // ---- in-memory buffer
 
@@ -213,9 +217,9 @@ TEST(LoggerDelivery, ThrowingOutputStopsOnlyTheLaterOutputs) {
     auto thrower = std::make_shared<Throwing>();
     auto last = std::make_shared<Capture>();
     di.reset();
-    di.registerSingleton<Logger>(std::make_shared<Logger>(std::make_shared<LogFilterAll>(),
-                                                          std::make_shared<SupportPrinter>(),
-                                                          std::vector<std::shared_ptr<LogOutput>>{first, thrower, last}));
+    di.registerSingleton<Logger>(
+        std::make_shared<Logger>(std::make_shared<LogFilterAll>(), std::make_shared<SupportPrinter>(),
+                                 std::vector<std::shared_ptr<LogOutput>>{first, thrower, last}));
     EXPECT_NO_THROW(logD("one"));
     EXPECT_NO_THROW(logE("two", QStringLiteral("e")));
     EXPECT_EQ(first->entries.size(), 2u);

@@ -1,16 +1,19 @@
+#include "support/libs/logger/logger_setup.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "support/app/di.h"
 #include "support/libs/logger/logger.h"
-#include "support/libs/logger/logger_setup.h"
 #include "virtual_clock.h"
 
 using namespace std::chrono_literals;
 
 // Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -57,7 +60,8 @@ TEST_F(LoggerSetupTest, FirstLoggerWritesToMemoryAndExtraOutputs) {
     EXPECT_TRUE(di.isRegistered<LimitedConsoleOutput>());
     EXPECT_FALSE(di.isRegistered<LimitedFileOutput>());
     logI("hello");
-    EXPECT_EQ(cashMessages(), QStringList{"[LoggerSetupTest_FirstLoggerWritesToMemoryAndExtraOutputs_Test.TestBody] hello"});
+    EXPECT_EQ(cashMessages(),
+              QStringList{"[LoggerSetupTest_FirstLoggerWritesToMemoryAndExtraOutputs_Test.TestBody] hello"});
     EXPECT_EQ(extra->messages, cashMessages());
     EXPECT_TRUE(fileRows().isEmpty());
 }
@@ -118,8 +122,9 @@ TEST_F(LoggerSetupTest, OverlappingSwitchesLoseNoLine) {
     const QStringList messages = cashMessages();
     for (int i = 1; i <= 5; ++i) {
         const QString text = QStringLiteral("] line %1").arg(i);
-        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const QString& m) { return m.endsWith(text); }))
-            << i;
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const QString& m) {
+            return m.endsWith(text);
+        })) << i;
     }
     EXPECT_FALSE(di.isRegistered<LimitedFileOutput>());
 }

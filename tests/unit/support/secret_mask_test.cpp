@@ -12,7 +12,9 @@ struct MaskCase {
 
 class SecretMaskTable : public ::testing::TestWithParam<MaskCase> {};
 
-TEST_P(SecretMaskTable, MasksSecretsOnly) { EXPECT_EQ(SecretMask::mask(GetParam().input), GetParam().expected); }
+TEST_P(SecretMaskTable, MasksSecretsOnly) {
+    EXPECT_EQ(SecretMask::mask(GetParam().input), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SecretMaskTable,
@@ -23,11 +25,12 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"arrays", R"([{"settings_pin":"1234"},{"x":[{"api_key":"k","name":"n"}]}])",
                  R"([{"settings_pin":"***"},{"x":[{"api_key":"***","name":"n"}]}])"},
         MaskCase{"objectValueMaskedWhole", R"({"password":{"a":1}})", R"({"password":"***"})"},
-        MaskCase{"configKeys",
-                 R"({"intercom_ios_api_key":"a","intercom_android_api_key":"b","click_house_password":"c",)"
-                 R"("app_metrica_key":"d","yandex_web_api_key":"e","click_house_user":"u"})",
-                 R"({"intercom_ios_api_key":"***","intercom_android_api_key":"***","click_house_password":"***",)"
-                 R"("app_metrica_key":"***","yandex_web_api_key":"***","click_house_user":"u"})"},
+        MaskCase{
+            "configKeys",
+            R"({"intercom_ios_api_key":"a","intercom_android_api_key":"b","click_house_password":"c",)"
+            R"("app_metrica_key":"d","yandex_web_api_key":"e","click_house_user":"u"})",
+            R"({"intercom_ios_api_key":"***","intercom_android_api_key":"***","click_house_password":"***",)"
+            R"("app_metrica_key":"***","yandex_web_api_key":"***","click_house_user":"u"})"},
         MaskCase{"headerCaseInJson", R"({"headers":{"AUTHORIZATION":"Bearer x","Accept":"*/*"}})",
                  R"({"headers":{"AUTHORIZATION":"***","Accept":"*/*"}})"},
         MaskCase{"jsonWithoutSecretsKeepsItsText", "{ \"a\" : 1.50 }", "{ \"a\" : 1.50 }"},
@@ -40,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"headerLines", "Accept: */*\nauthorization: Api-Key k\nX-Id: 5",
                  "Accept: */*\nauthorization: ***\nX-Id: 5"},
         MaskCase{"plainText", "Received hello world", "Received hello world"},
-        MaskCase{"brokenJson", R"({"password":"p")", R"({"password":"p")"},
-        MaskCase{"empty", "", ""}),
+        MaskCase{"brokenJson", R"({"password":"p")", R"({"password":"p")"}, MaskCase{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecretMask, MaskJsonLeavesFormTextAlone) {
@@ -58,7 +60,8 @@ TEST(SecretMask, KeysAreSecretInAnyLetterCase) {
 }
 
 TEST(SecretMask, NonAsciiTextSurvives) {
-    EXPECT_EQ(SecretMask::mask(R"({"имя":"Иван","password":"пароль"})"), R"({"имя":"Иван","password":"***"})");
+    EXPECT_EQ(SecretMask::mask(R"({"имя":"Иван","password":"пароль"})"),
+              R"({"имя":"Иван","password":"***"})");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 FileSource::FileSource(QString path) : path_(std::move(path)) {}
 
-bool FileSource::isExist() const { return QFileInfo::exists(path_); }
+bool FileSource::isExist() const {
+    return QFileInfo::exists(path_);
+}
 
 std::optional<QStringList> FileSource::readLines() {
     std::lock_guard lock(mutex_);

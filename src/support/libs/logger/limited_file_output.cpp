@@ -104,14 +104,16 @@ struct LimitedFileOutput::State {
                 filePath = folder + QLatin1Char('/') + fileName;
             }
             const QString folder = QFileInfo(filePath).absolutePath();
-            if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create folder " + folder.toStdString());
+            if (!QDir().mkpath(folder))
+                throw std::runtime_error("cannot create folder " + folder.toStdString());
             auto made = makeSource ? makeSource(filePath) : std::make_shared<FileSource>(filePath);
             made->updateRowsCount();
             std::lock_guard lock(sourceMutex);
             source = std::move(made);
         } catch (...) {
-            qDebug().noquote() << QStringLiteral("Error while wait for file ") + errorText(std::current_exception()) +
-                                      QLatin1Char(' ') + stackTraceText();
+            qDebug().noquote() << QStringLiteral("Error while wait for file ") +
+                                      errorText(std::current_exception()) + QLatin1Char(' ') +
+                                      stackTraceText();
         }
     }
 
@@ -145,15 +147,18 @@ LimitedFileOutput::LimitedFileOutput(int lineLimit, int rowLimit, double share, 
 LimitedFileOutput::~LimitedFileOutput() = default;
 
 void LimitedFileOutput::output(const OutputEntry& entry) {
-    LogFileWriter::instance().post([state = state_, text = entry.lines.join(QString())]() mutable {
-        state->write(std::move(text));
-    });
+    LogFileWriter::instance().post(
+        [state = state_, text = entry.lines.join(QString())]() mutable { state->write(std::move(text)); });
 }
 
-std::shared_ptr<FileSource> LimitedFileOutput::fileSource() const { return state_->currentSource(); }
+std::shared_ptr<FileSource> LimitedFileOutput::fileSource() const {
+    return state_->currentSource();
+}
 
 QString LimitedFileOutput::defaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + fileName;
 }
 
-void LimitedFileOutput::waitForWrites() { LogFileWriter::instance().waitIdle(); }
+void LimitedFileOutput::waitForWrites() {
+    LogFileWriter::instance().waitIdle();
+}

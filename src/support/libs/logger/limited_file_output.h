@@ -19,8 +19,8 @@ public:
     using SourceFactory = std::function<std::shared_ptr<FileSource>(const QString& path)>;
 
     // An empty path means the documents folder's "app_logs.txt"; the factory lets tests swap the source.
-    explicit LimitedFileOutput(int lineLimit = maxLineLength, int rowLimit = maxCashSize, double share = cutShare,
-                               QString path = {}, SourceFactory makeSource = {});
+    explicit LimitedFileOutput(int lineLimit = maxLineLength, int rowLimit = maxCashSize,
+                               double share = cutShare, QString path = {}, SourceFactory makeSource = {});
     ~LimitedFileOutput() override;  // writes already queued still run
 
     void output(const OutputEntry& entry) override;

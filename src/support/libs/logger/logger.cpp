@@ -15,7 +15,8 @@ constexpr qsizetype kMaxCallerLength = 91;
 void deliver(LogLevel level, const QString& message, std::optional<QString> error) {
     if (!di.isRegistered<Logger>()) {
         // Before the logger is set up (or after the locator is reset) the line still shows somewhere.
-        qDebug().noquote() << levelMark(level) << message << (error ? QStringLiteral("  ERROR: ") + *error : QString());
+        qDebug().noquote() << levelMark(level) << message
+                           << (error ? QStringLiteral("  ERROR: ") + *error : QString());
         return;
     }
     di.get<Logger>()->log(level, message, std::move(error));
@@ -41,8 +42,12 @@ void logPlain(LogLevel level, const QString& message, std::optional<QString> err
     deliver(level, text, std::move(error));
 }
 
-bool isOpening(char c) { return c == '(' || c == '<' || c == '[' || c == '{'; }
-bool isClosing(char c) { return c == ')' || c == '>' || c == ']' || c == '}'; }
+bool isOpening(char c) {
+    return c == '(' || c == '<' || c == '[' || c == '{';
+}
+bool isClosing(char c) {
+    return c == ')' || c == '>' || c == ']' || c == '}';
+}
 
 }  // namespace
 
@@ -138,10 +143,18 @@ QString LoggerTools::callerName(const char* functionName) {
     return result;
 }
 
-void logT(const QString& message, std::source_location where) { logPlain(LogLevel::trace, message, {}, where); }
-void logD(const QString& message, std::source_location where) { logPlain(LogLevel::debug, message, {}, where); }
-void logI(const QString& message, std::source_location where) { logPlain(LogLevel::info, message, {}, where); }
-void logW(const QString& message, std::source_location where) { logPlain(LogLevel::warning, message, {}, where); }
+void logT(const QString& message, std::source_location where) {
+    logPlain(LogLevel::trace, message, {}, where);
+}
+void logD(const QString& message, std::source_location where) {
+    logPlain(LogLevel::debug, message, {}, where);
+}
+void logI(const QString& message, std::source_location where) {
+    logPlain(LogLevel::info, message, {}, where);
+}
+void logW(const QString& message, std::source_location where) {
+    logPlain(LogLevel::warning, message, {}, where);
+}
 void logE(const QString& message, const QString& error, std::source_location where) {
     logPlain(LogLevel::error, message, error.isEmpty() ? std::nullopt : std::optional<QString>(error), where);
 }
@@ -149,7 +162,8 @@ void logE(const QString& message, const std::exception& error, std::source_locat
     logPlain(LogLevel::error, message, QString::fromUtf8(error.what()), where);
 }
 void logE(const QString& message, const std::exception_ptr& error, std::source_location where) {
-    logPlain(LogLevel::error, message, error ? std::optional<QString>(errorText(error)) : std::nullopt, where);
+    logPlain(LogLevel::error, message, error ? std::optional<QString>(errorText(error)) : std::nullopt,
+             where);
 }
 
 void logWithoutCaller(LogLevel level, const QString& message, std::optional<QString> error) {

@@ -46,7 +46,8 @@ struct LoggerTools {
 
     static QString modifyLogMessage(const QString& text);
 
-    // "void ns::Foo::bar(int) const" -> "ns.Foo.bar"; lambdas (GCC and Clang forms) become "<lambda>" segments
+    // "void ns::Foo::bar(int) const" -> "ns.Foo.bar"; lambdas (GCC and Clang forms) become "<lambda>"
+    // segments
     // ("Foo.bar.<lambda>"), anonymous namespaces are left out; cut before the first blank, at most
     // 91 characters.
     static QString callerName(const char* functionName);

@@ -9,12 +9,18 @@
 
 QString levelMark(LogLevel level) {
     switch (level) {
-        case LogLevel::trace: return QStringLiteral("[T]");
-        case LogLevel::debug: return QStringLiteral("[D]");
-        case LogLevel::info: return QStringLiteral("[I]");
-        case LogLevel::warning: return QStringLiteral("[W]");
-        case LogLevel::error: return QStringLiteral("[E]");
-        case LogLevel::fatal: return QStringLiteral("[FATAL]");
+        case LogLevel::trace:
+            return QStringLiteral("[T]");
+        case LogLevel::debug:
+            return QStringLiteral("[D]");
+        case LogLevel::info:
+            return QStringLiteral("[I]");
+        case LogLevel::warning:
+            return QStringLiteral("[W]");
+        case LogLevel::error:
+            return QStringLiteral("[E]");
+        case LogLevel::fatal:
+            return QStringLiteral("[FATAL]");
     }
     return {};
 }
@@ -32,8 +38,9 @@ QString SupportPrinter::timeText(Clock::WallTime time) {
         const std::time_t t = static_cast<std::time_t>(seconds);
         std::tm local{};
         localtime_r(&t, &local);
-        std::snprintf(cachedPrefix, sizeof cachedPrefix, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
-                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        std::snprintf(cachedPrefix, sizeof cachedPrefix, "%04d-%02d-%02d %02d:%02d:%02d",
+                      local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                      local.tm_sec);
         cachedSeconds = seconds;
     }
     char text[112];
