@@ -7,7 +7,10 @@
 #include "app/error_handlers.h"
 #include "app/tools/boot_logger.h"
 #include "platform/crash_reporting.h"
+#include "support/app/app_support.h"
 #include "support/app/di.h"
+#include "support/tools/tools_device.h"
+#include "support/wrappers/wrapper_package_info.h"
 #include "support/libs/logger/logger.h"
 #include "support/utils/stack_trace.h"
 
@@ -29,10 +32,18 @@ std::function<void()> uiRunner(std::shared_ptr<bool> uiStarted, Completer<void> 
         ready.complete();  // resumes the start sequence: the UI flag must be set first
     };
 }
+void logVersion() {
+    auto info = di.get<WrapperPackageInfo>();
+    const QString build = info->getBuildNumber().trimmed();
+    const QString version = build.isEmpty() ? info->getVersion() : info->getVersion() + QLatin1Char('.') + build;
+    logI(QStringLiteral("Версия приложения: ") + version);
+    BootLogger::instance().log(QStringLiteral("version=") + version);
+}
 }  // namespace
 
 Task<void> App::init(std::shared_ptr<Config> config) {
     auto& boot = BootLogger::instance();
+    AppSupport::colorToastMessage = QColor::fromRgba(0xFF8FC056);
     const bool stops = false, continues = true;
     auto run = [&boot](const char* name, std::function<Task<void>()> body, BootLogger::Limit limit,
                        bool continueOnError) {
@@ -50,14 +61,22 @@ Task<void> App::init(std::shared_ptr<Config> config) {
         co_return;
     }, {}, stops);
     co_await run("setupDI", [] { return setupDI(); }, 15s, stops);
-    co_await run("package_info", nothing, 15s, continues);
+    co_await run("package_info", [] { return di.get<WrapperPackageInfo>()->init(); }, 15s, continues);
     co_await run("error_handlers", []() -> Task<void> {
         ErrorHandlers::install();
         co_return;
     }, {}, stops);
-    co_await run("device_ui_flags", nothing, {}, continues);
-    co_await run("app_support_init", nothing, 15s, continues);
-    co_await run("log_version", nothing, {}, continues);
+    co_await run("device_ui_flags", []() -> Task<void> {
+        auto device = di.get<ToolsDevice>();
+        device->lockScreenLandscape();
+        device->setStatusBarDark();
+        co_return;
+    }, {}, continues);
+    co_await run("app_support_init", [] { return AppSupport::init(); }, 15s, continues);
+    co_await run("log_version", []() -> Task<void> {
+        logVersion();
+        co_return;
+    }, {}, continues);
     co_await run("fullscreen_ensure_initialized", nothing, 15s, continues);
     co_await run("fullscreen_set_true", nothing, 5s, continues);
     co_await run("progress_dialog_provider", nothing, {}, continues);

@@ -12,7 +12,7 @@ bool handlersInstalled = false;
 
 void report(const char* bootPrefix, std::exception_ptr error) {
     const QString text = errorText(error) + QLatin1Char('\n') + stackTraceText();
-    logE(QStringLiteral("Unhandled error: ") + text);  // interim: becomes the unprefixed call
+    logWithoutCaller(LogLevel::error, QStringLiteral("Unhandled error: ") + text);
     BootLogger::instance().log(QLatin1String(bootPrefix) + text);
 }
 }  // namespace
