@@ -269,3 +269,21 @@ TEST_F(RestHttpClient, QueuedErrorHookRepeatsOnAnotherClientOneAtATime) {
     EXPECT_EQ(peer.requestsTo("GET", "/a").size(), 2);
     EXPECT_EQ(peer.requestsTo("GET", "/b").size(), 2);
 }
+
+TEST_F(RestHttpClient, RedirectsStayOnTheSameOrigin) {
+    FakeHttpPeer elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    elsewhere.answer("GET", "/steal", ScriptedAnswer::json(200, Json::object()));
+    peer.answer("GET", "/away", ScriptedAnswer::text(302, "").withHeader("Location", (elsewhere.baseUrl() + "/steal").toUtf8()));
+    peer.answer("GET", "/here", ScriptedAnswer::text(302, "").withHeader("Location", "/target"));
+    peer.answer("GET", "/target", ScriptedAnswer::json(200, {{"ok", true}}));
+
+    auto away = client->newRequest("GET", "/away");
+    away.headers.set("Authorization", "Bearer secret-token");
+    const HttpError error = failure(client->fetch(away));
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+    EXPECT_EQ(error.type(), HttpErrorType::badResponse);
+    EXPECT_EQ(error.response()->statusCode, 302);
+
+    EXPECT_EQ(awaitTask(client->get("/here")).data, Json({{"ok", true}}));
+}

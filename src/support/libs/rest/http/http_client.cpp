@@ -197,6 +197,8 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
                         QStringLiteral("A path segment cannot be \".\" or \"..\""));
     }
     QNetworkRequest request(options.uri());
+    // A redirect must not carry the bearer token to another origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto& [name, values] : options.headers.entries()) {
         request.setRawHeader(name.toUtf8(), values.join(QStringLiteral(", ")).toUtf8());
     }
