@@ -1,0 +1,6 @@
+#pragma once
+
+// Events of the connectivity and domain layer, posted on ToolsEventBus.
+
+// The current app context was replaced (or a promotion image failed, so the cards must rebuild).
+struct EventAppContextChanged {};
