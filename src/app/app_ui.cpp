@@ -44,7 +44,8 @@ std::shared_ptr<T> tool() {
 }
 
 RoutePage homePage() {
-    if (root().homePage) return *root().homePage;
+    const auto& chosen = root().homePage;
+    if (chosen && (!chosen->source.isEmpty() || chosen->component)) return *chosen;
     if (QFile::exists(kViewsHome)) return {QUrl(QStringLiteral("qrc") + kViewsHome), {}, {}};
     return {QUrl(QStringLiteral("qrc:/Lumeno/App/ScreenHomePlaceholder.qml")), {}, {}};
 }
@@ -59,13 +60,21 @@ void registerQml() {
 }
 }  // namespace
 
-ToolsNavigator* navigatorKey() { return root().mainNavigator.get(); }
+ToolsNavigator* navigatorKey() {
+    return root().mainNavigator.get();
+}
 
-RoutePage buildProgressDialog() { return {QUrl(QStringLiteral("qrc:/Lumeno/App/AppProgressDialog.qml")), {}, {}}; }
+RoutePage buildProgressDialog() {
+    return {QUrl(QStringLiteral("qrc:/Lumeno/App/AppProgressDialog.qml")), {}, {}};
+}
 
-void setHomePage(RoutePage page) { root().homePage = std::move(page); }
+void setHomePage(RoutePage page) {
+    root().homePage = std::move(page);
+}
 
-void setOnBuild(std::function<void(QQuickWindow*)> onBuild) { root().onBuild = std::move(onBuild); }
+void setOnBuild(std::function<void(QQuickWindow*)> onBuild) {
+    root().onBuild = std::move(onBuild);
+}
 
 ToolsNavigator* instanceApp() {
     auto progress = tool<ToolsProgressIndicator>();
@@ -140,7 +149,11 @@ void stop() {
     ui.mainNavigator.reset();  // after the engine: its views hold it
 }
 
-QQuickWindow* window() { return root().window.get(); }
+QQuickWindow* window() {
+    return root().window.get();
+}
 
-QQmlEngine* engine() { return root().engine.get(); }
+QQmlEngine* engine() {
+    return root().engine.get();
+}
 }  // namespace AppUi

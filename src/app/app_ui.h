@@ -26,7 +26,7 @@ ToolsNavigator* navigatorKey();
 RoutePage buildProgressDialog();
 
 // The main navigator's first page. By default the views' ScreenHome when that module is built in,
-// else a placeholder.
+// else a placeholder. An empty page restores that default.
 void setHomePage(RoutePage page);
 
 // Each build of the root frame (at the start and whenever the window's size or pixel ratio changes)

@@ -23,7 +23,8 @@ SaveFileDialog* replacement = nullptr;
 class SaveFileDialogRelay : public QObject {
     Q_OBJECT
 public:
-    SaveFileDialogRelay(QObject* dialog, SaveFileDialog::Done done) : QObject(dialog), done_(std::move(done)) {}
+    SaveFileDialogRelay(QObject* dialog, SaveFileDialog::Done done)
+        : QObject(dialog), done_(std::move(done)) {}
 
 public slots:
     void onAccepted() {
@@ -57,7 +58,9 @@ SaveFileDialog& SaveFileDialog::instance() {
     return replacement ? *replacement : none;
 }
 
-void SaveFileDialog::setInstance(SaveFileDialog* dialog) { replacement = dialog; }
+void SaveFileDialog::setInstance(SaveFileDialog* dialog) {
+    replacement = dialog;
+}
 
 QuickSaveFileDialog::QuickSaveFileDialog(QQmlEngine* engine, QQuickWindow* window)
     : engine_(engine), window_(window) {}
@@ -80,7 +83,10 @@ void QuickSaveFileDialog::getSavePath(const QString& title, const QString& propo
     dialog->setProperty("title", title);
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
     dialog->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(proposedName)));
-    if (window_) dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(window_.data()));
+    if (window_) {
+        dialog->setParent(window_);
+        dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(window_.data()));
+    }
 
     // One answer, from whichever signal comes first; the dialog goes with it.
     auto* relay = new SaveFileDialogRelay(dialog, std::move(done));

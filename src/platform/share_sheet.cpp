@@ -15,9 +15,13 @@ ShareSheet& ShareSheet::instance() {
     return replacement ? *replacement : desktop;
 }
 
-void ShareSheet::setInstance(ShareSheet* sheet) { replacement = sheet; }
+void ShareSheet::setInstance(ShareSheet* sheet) {
+    replacement = sheet;
+}
 
-void DesktopShareSheet::shareText(const QString& text) { Clipboard::setText(text); }
+void DesktopShareSheet::shareText(const QString& text) {
+    Clipboard::setText(text);
+}
 
 void DesktopShareSheet::shareFile(const QString& path, const QString& title, Done done) {
     SaveFileDialog::instance().getSavePath(

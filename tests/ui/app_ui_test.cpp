@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/save_file_dialog.h"
 #include "ui/ui_fixture.h"
 
 class AppUiTest : public RootFrameTest {};
@@ -33,4 +34,41 @@ TEST_F(AppUiTest, TheApplicationLooksLikeItsOwnProgressDialog) {
     EXPECT_EQ(progress().shownRoute()->source(), AppUi::buildProgressDialog().source);
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/Lumeno/App/AppProgressDialog.qml")));
     saveScreenshot(QStringLiteral("app_progress.png"));
+}
+
+TEST_F(AppUiTest, TheSaveDialogOpensOverTheWindowAndACancelAnswersNone) {
+    std::optional<std::optional<QString>> answer;
+    SaveFileDialog::instance().getSavePath(QStringLiteral("Сохранить"), QStringLiteral("logs.txt"),
+                                           [&answer](std::optional<QString> path) { answer = path; });
+    processEvents();
+    EXPECT_FALSE(answer.has_value());
+    QObject* dialog = nullptr;
+    for (QObject* child : window()->children()) {
+        if (QString::fromLatin1(child->metaObject()->className()).contains(QLatin1String("FileDialog")))
+            dialog = child;
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Сохранить"));
+    EXPECT_TRUE(dialog->property("selectedFile").toUrl().toLocalFile().endsWith(QLatin1String("/logs.txt")));
+    QMetaObject::invokeMethod(dialog, "reject");
+    processEvents();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->has_value());
+}
+
+TEST(AppUiDefault, WithoutTheViewsThePlaceholderIsTheHomePage) {
+    RecordingCrashReporting crashReporting;
+    AppUi::setHomePage({});
+    AppUi::start();
+    QQuickWindow* window = AppUi::window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(100);
+    EXPECT_NE(findItem(window->contentItem(), "homePlaceholder"), nullptr);
+    EXPECT_EQ(AppUi::navigatorKey()->routeNames(), QStringList{"ScreenHomePlaceholder"});
+    EXPECT_EQ(crashReporting.breadcrumbs, QStringList{"navigation: ScreenHomePlaceholder"});
+    const QByteArray dir = qgetenv("LUMENO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) window->grabWindow().save(QString::fromUtf8(dir) + QStringLiteral("/home.png"));
+    AppUi::stop();
+    di.reset();
 }

@@ -3,7 +3,9 @@
 #include "ui/ui_fixture.h"
 
 namespace {
-RoutePage screen(const char* file) { return {QUrl(QStringLiteral("qrc:/screens/") + QLatin1String(file)), {}, {}}; }
+RoutePage screen(const char* file) {
+    return {QUrl(QStringLiteral("qrc:/screens/") + QLatin1String(file)), {}, {}};
+}
 
 // A navigator with its first page, not drawn.
 struct Stack {
@@ -31,11 +33,14 @@ TEST(ToolsNavigator, PushReturnsWhatPopGave) {
         RouteResult expected;
     };
     const std::vector<Case> cases = {
-        {"pop with a value", [](ToolsNavigator& n, ToolsRoute*) { n.pop(RouteResult::of(42)); }, RouteResult::of(42)},
-        {"pop with true", [](ToolsNavigator& n, ToolsRoute*) { n.pop(RouteResult::of(true)); }, RouteResult::of(true)},
+        {"pop with a value", [](ToolsNavigator& n, ToolsRoute*) { n.pop(RouteResult::of(42)); },
+         RouteResult::of(42)},
+        {"pop with true", [](ToolsNavigator& n, ToolsRoute*) { n.pop(RouteResult::of(true)); },
+         RouteResult::of(true)},
         {"pop without a value", [](ToolsNavigator& n, ToolsRoute*) { n.pop(); }, RouteResult::none()},
         {"back action", [](ToolsNavigator& n, ToolsRoute* r) { n.back(r); }, RouteResult::none()},
-        {"removed by identity", [](ToolsNavigator& n, ToolsRoute* r) { n.removeRoute(r); }, RouteResult::dismissed()},
+        {"removed by identity", [](ToolsNavigator& n, ToolsRoute* r) { n.removeRoute(r); },
+         RouteResult::dismissed()},
         {"clearBackStack", [](ToolsNavigator& n, ToolsRoute*) { n.clearBackStack(); }, RouteResult::none()},
     };
     for (const auto& c : cases) {
@@ -99,7 +104,8 @@ TEST(ToolsNavigator, RouteNamesAndTheObserver) {
     stack.navigator.pop();
     stack.navigator.pop();
     stack.navigator.pop();
-    EXPECT_EQ(stack.shown, (QStringList{"ScreenHome", "ScreenLogs", "ScreenDebug", "ScreenLogs", "ScreenHome"}));
+    EXPECT_EQ(stack.shown,
+              (QStringList{"ScreenHome", "ScreenLogs", "ScreenDebug", "ScreenLogs", "ScreenHome"}));
 }
 
 TEST(ToolsNavigator, OnlyTheTopRouteIsCurrentAndOpaqueRoutesCoverTheRest) {

@@ -20,6 +20,15 @@ inline RoutePage fixturePage(const char* file) {
     return {QUrl::fromLocalFile(QStringLiteral(LUMENO_FIXTURES_DIR "/ui/") + QLatin1String(file)), {}, {}};
 }
 
+// Searches the visual tree: items made by loaders and repeaters are not QObject children.
+inline QQuickItem* findItem(QQuickItem* item, const char* objectName) {
+    if (item->objectName() == QLatin1String(objectName)) return item;
+    for (auto* child : item->childItems()) {
+        if (auto* found = findItem(child, objectName)) return found;
+    }
+    return nullptr;
+}
+
 // Fills `out` once the task has ended.
 template <class T>
 std::shared_ptr<std::optional<T>> capture(Task<T> task) {
@@ -54,15 +63,7 @@ protected:
     ToolsProgressIndicator& progress() { return *di.get<ToolsProgressIndicator>(); }
     ToolsToast& toasts() { return *di.get<ToolsToast>(); }
 
-    // Searches the visual tree: items made by loaders and repeaters are not QObject children.
-    QQuickItem* find(const char* objectName) const { return findIn(window()->contentItem(), objectName); }
-    static QQuickItem* findIn(QQuickItem* item, const char* objectName) {
-        if (item->objectName() == QLatin1String(objectName)) return item;
-        for (auto* child : item->childItems()) {
-            if (auto* found = findIn(child, objectName)) return found;
-        }
-        return nullptr;
-    }
+    QQuickItem* find(const char* objectName) const { return findItem(window()->contentItem(), objectName); }
     QQuickItem* page() const { return find("testPage"); }
 
     // Lets the scene catch up and the entry animations (real time) end.

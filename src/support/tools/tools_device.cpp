@@ -11,6 +11,10 @@ void ensureToolkit() {
 }
 }  // namespace
 
-void ToolsDevice::setStatusBarDark() { ensureToolkit(); }
+void ToolsDevice::setStatusBarDark() {
+    ensureToolkit();
+}
 
-void ToolsDevice::lockScreenLandscape() { ensureToolkit(); }
+void ToolsDevice::lockScreenLandscape() {
+    ensureToolkit();
+}

@@ -49,7 +49,9 @@ QString ToolsNavigator::screenName(const RoutePage& screen) {
     return QFileInfo(url.path()).completeBaseName();
 }
 
-Task<RouteResult> ToolsNavigator::awaitResult(Future<RouteResult> result) { co_return co_await result; }
+Task<RouteResult> ToolsNavigator::awaitResult(Future<RouteResult> result) {
+    co_return co_await result;
+}
 
 Task<RouteResult> ToolsNavigator::push(RoutePage screen) {
     ToolsRoute::Spec spec;
@@ -142,14 +144,18 @@ void ToolsNavigator::updateFlags() {
     }
 }
 
-int ToolsNavigator::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int ToolsNavigator::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant ToolsNavigator::data(const QModelIndex& index, int role) const {
     if (role != RouteRole || !index.isValid() || index.row() >= count()) return {};
     return QVariant::fromValue(at(index.row()));
 }
 
-QHash<int, QByteArray> ToolsNavigator::roleNames() const { return {{RouteRole, "route"}}; }
+QHash<int, QByteArray> ToolsNavigator::roleNames() const {
+    return {{RouteRole, "route"}};
+}
 
 void ToolsNavigator::registerQmlModule() {
     static const bool registered = [] {
@@ -181,5 +187,6 @@ void ToolsNavigation::clearBackStack(QObject* context) {
 bool ToolsNavigation::close(QObject* context, const QVariant& result) {
     auto* route = ToolsNavigator::routeOf(context);
     if (!route || !route->navigator()) return false;
-    return route->navigator()->removeRoute(route, result.isValid() ? RouteResult::of(result) : RouteResult::none());
+    return route->navigator()->removeRoute(route,
+                                           result.isValid() ? RouteResult::of(result) : RouteResult::none());
 }

@@ -23,7 +23,8 @@ ToolsNavigator* ToolsProgressIndicator::build(RoutePage applicationFrame) {
     return navigator_.get();
 }
 
-ToolsProgressIndicator::RequestKey ToolsProgressIndicator::show(bool isCancelable, std::function<void()> onCancel) {
+ToolsProgressIndicator::RequestKey ToolsProgressIndicator::show(bool isCancelable,
+                                                                std::function<void()> onCancel) {
     const RequestKey key = nextKey_++;
     pending_.push_back({key, isCancelable, std::move(onCancel)});
     update();

@@ -10,18 +10,24 @@ int ToolsToast::show(const QString& text, const QColor& color) {
     const int id = nextId_++;
     const int row = count();
     beginInsertRows({}, row, row);
-    toasts_.push_back({id, text, color, Clock::instance().singleShot(displayTime, [this, id] { close(id); })});
+    toasts_.push_back(
+        {id, text, color, Clock::instance().singleShot(displayTime, [this, id] { close(id); })});
     endInsertRows();
     emit countChanged();
     return id;
 }
 
-int ToolsToast::showError(const QString& text) { return show(text, AppSupport::colorToastError); }
+int ToolsToast::showError(const QString& text) {
+    return show(text, AppSupport::colorToastError);
+}
 
-int ToolsToast::showMessage(const QString& text) { return show(text, AppSupport::colorToastMessage); }
+int ToolsToast::showMessage(const QString& text) {
+    return show(text, AppSupport::colorToastMessage);
+}
 
 void ToolsToast::close(int toastId) {
-    const auto found = std::find_if(toasts_.begin(), toasts_.end(), [toastId](const Toast& t) { return t.id == toastId; });
+    const auto found =
+        std::find_if(toasts_.begin(), toasts_.end(), [toastId](const Toast& t) { return t.id == toastId; });
     if (found == toasts_.end()) return;
     found->timer.cancel();
     const int row = static_cast<int>(found - toasts_.begin());
@@ -31,7 +37,9 @@ void ToolsToast::close(int toastId) {
     emit countChanged();
 }
 
-int ToolsToast::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int ToolsToast::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant ToolsToast::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count()) return {};
