@@ -20,10 +20,13 @@ Json recordsJson(const QList<T>& list) {
     return array;
 }
 
-Json textJson(const QString& text) { return text.toStdString(); }
+Json textJson(const QString& text) {
+    return text.toStdString();
+}
 
 QList<ModifierItem> readModifiers(const JsonObjectReader& json) {
-    return json.objectList("modifiers", [](const JsonObjectReader& item) { return ModifierItem::fromJson(item); });
+    return json.objectList("modifiers",
+                           [](const JsonObjectReader& item) { return ModifierItem::fromJson(item); });
 }
 
 }  // namespace
@@ -41,18 +44,24 @@ RoundingRule roundingRuleFromJson(const Json* value, const JsonPath& path) {
 
 QString roundingRuleJsonText(RoundingRule rule) {
     switch (rule) {
-        case RoundingRule::none: return QStringLiteral("None");
-        case RoundingRule::down: return QStringLiteral("Down");
-        case RoundingRule::up: return QStringLiteral("Up");
+        case RoundingRule::none:
+            return QStringLiteral("None");
+        case RoundingRule::down:
+            return QStringLiteral("Down");
+        case RoundingRule::up:
+            return QStringLiteral("Up");
     }
     return QStringLiteral("Down");
 }
 
 QString toString(RoundingRule rule) {
     switch (rule) {
-        case RoundingRule::none: return QStringLiteral("RoundingRule.none");
-        case RoundingRule::down: return QStringLiteral("RoundingRule.down");
-        case RoundingRule::up: return QStringLiteral("RoundingRule.up");
+        case RoundingRule::none:
+            return QStringLiteral("RoundingRule.none");
+        case RoundingRule::down:
+            return QStringLiteral("RoundingRule.down");
+        case RoundingRule::up:
+            return QStringLiteral("RoundingRule.up");
     }
     return {};
 }
@@ -316,7 +325,9 @@ Json AppContextSettings::toJson() const {
 
 // AppContext
 
-AppContext AppContext::fromJson(const Json& json) { return fromJson(JsonObjectReader(json)); }
+AppContext AppContext::fromJson(const Json& json) {
+    return fromJson(JsonObjectReader(json));
+}
 
 AppContext AppContext::fromJson(const JsonObjectReader& json) {
     AppContext context;
@@ -328,7 +339,8 @@ AppContext AppContext::fromJson(const JsonObjectReader& json) {
     context.currentOvraScreen = json.optString("currentOvraScreen");
     context.orderOpened = json.optBool("orderOpened");
     if (auto order = json.optObject("order")) context.order = Order::fromJson(*order);
-    if (auto settings = json.optObject("settings")) context.settings = AppContextSettings::fromJson(*settings);
+    if (auto settings = json.optObject("settings"))
+        context.settings = AppContextSettings::fromJson(*settings);
     return context;
 }
 

@@ -10,7 +10,9 @@ void ServiceAppContext::setContext(AppContext context) {
     di.get<ToolsEventBus>()->post(EventAppContextChanged{});
 }
 
-void ServiceAppContext::clear() { appContext_.reset(); }
+void ServiceAppContext::clear() {
+    appContext_.reset();
+}
 
 bool ServiceAppContext::addFailedImageUrl(const QString& url) {
     if (failedImageUrls_.contains(url)) return false;

@@ -9,7 +9,9 @@
 namespace {
 
 // Shortest text that reads back to the same number: "1024", "1.25", "1.3333333333333333".
-QString number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+QString number(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
 
 QString sizeText(QSizeF size) {
     return QStringLiteral("QSizeF(%1, %2)").arg(number(size.width()), number(size.height()));

@@ -2,9 +2,12 @@
 
 Decimal ToolsMapperDecimal::roundByRule(const Decimal& amount, RoundingRule rule) {
     switch (rule) {
-        case RoundingRule::none: return amount;
-        case RoundingRule::down: return amount.floor();
-        case RoundingRule::up: return amount.ceil();
+        case RoundingRule::none:
+            return amount;
+        case RoundingRule::down:
+            return amount.floor();
+        case RoundingRule::up:
+            return amount.ceil();
     }
     return amount;
 }

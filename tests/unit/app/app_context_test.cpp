@@ -1,8 +1,9 @@
+#include "app/models/app_context.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 
-#include "app/models/app_context.h"
 #include "app/models/promotion_visibility.h"
 
 namespace {
@@ -13,11 +14,17 @@ std::string fixtureText(const char* name) {
     return file.readAll().toStdString();
 }
 
-AppContext readFixture(const char* name) { return AppContext::fromJson(Json::parse(fixtureText(name))); }
+AppContext readFixture(const char* name) {
+    return AppContext::fromJson(Json::parse(fixtureText(name)));
+}
 
-AppContext read(const char* json) { return AppContext::fromJson(Json::parse(json)); }
+AppContext read(const char* json) {
+    return AppContext::fromJson(Json::parse(json));
+}
 
-Decimal dec(const char* text) { return Decimal::parse(std::string(text)); }
+Decimal dec(const char* text) {
+    return Decimal::parse(std::string(text));
+}
 
 std::vector<std::string> keys(const Json& object) {
     std::vector<std::string> result;
@@ -96,9 +103,12 @@ TEST(AppContextReader, AcceptedValues) {
         std::function<void(const AppContext&)> check;
     };
     const Case cases[] = {
-        {R"({"roundingRule": null})", [](const AppContext& c) { EXPECT_EQ(c.roundingRule, RoundingRule::down); }},
-        {R"({"roundingRule": "Up"})", [](const AppContext& c) { EXPECT_EQ(c.roundingRule, RoundingRule::up); }},
-        {R"({"roundingRule": "None"})", [](const AppContext& c) { EXPECT_EQ(c.roundingRule, RoundingRule::none); }},
+        {R"({"roundingRule": null})",
+         [](const AppContext& c) { EXPECT_EQ(c.roundingRule, RoundingRule::down); }},
+        {R"({"roundingRule": "Up"})",
+         [](const AppContext& c) { EXPECT_EQ(c.roundingRule, RoundingRule::up); }},
+        {R"({"roundingRule": "None"})",
+         [](const AppContext& c) { EXPECT_EQ(c.roundingRule, RoundingRule::none); }},
         {R"({"settings": {"sessio_expiration_time_minutes": 30}})",
          [](const AppContext& c) { EXPECT_EQ(c.settings->sessionExpirationTimeMinutes, 30); }},
         {R"({"settings": {"session_expiration_time_minutes": 60, "sessio_expiration_time_minutes": 30}})",
@@ -107,7 +117,8 @@ TEST(AppContextReader, AcceptedValues) {
          [](const AppContext& c) { EXPECT_EQ(c.settings->sessionExpirationTimeMinutes, 20); }},
         {R"({"settings": {"session_expiration_time_minutes": 45.9}})",
          [](const AppContext& c) { EXPECT_EQ(c.settings->sessionExpirationTimeMinutes, 45); }},
-        {R"({"settings": {}})", [](const AppContext& c) { EXPECT_FALSE(c.settings->sessionExpirationTimeMinutes); }},
+        {R"({"settings": {}})",
+         [](const AppContext& c) { EXPECT_FALSE(c.settings->sessionExpirationTimeMinutes); }},
         {R"({"order": {"discountAmount": "12.50"}})",
          [](const AppContext& c) { EXPECT_EQ(c.order->discountAmount, dec("12.5")); }},
         {R"({"order": {"discountAmount": 12.5}})",
@@ -148,8 +159,10 @@ TEST(AppContextReader, AcceptedValues) {
              EXPECT_FALSE(c.order->number);
              EXPECT_TRUE(c.order->orderItems.isEmpty());
          }},
-        {R"({"currentOvraScreen": "OrderPayScreen"})", [](const AppContext& c) { EXPECT_TRUE(c.isPaymentScreen()); }},
-        {R"({"currentOvraScreen": "orderPayScreen"})", [](const AppContext& c) { EXPECT_FALSE(c.isPaymentScreen()); }},
+        {R"({"currentOvraScreen": "OrderPayScreen"})",
+         [](const AppContext& c) { EXPECT_TRUE(c.isPaymentScreen()); }},
+        {R"({"currentOvraScreen": "orderPayScreen"})",
+         [](const AppContext& c) { EXPECT_FALSE(c.isPaymentScreen()); }},
         {R"({"order": {"status": "closed"}})", [](const AppContext& c) { EXPECT_FALSE(c.order->isPayed()); }},
     };
     for (const auto& c : cases) {
@@ -184,7 +197,8 @@ TEST(AppContextReader, WrongTypesMakeTheWholeContextUnreadable) {
         {R"({"order": {"discountAmount": "12,5"}})", "order.discountAmount"},
         {R"({"order": {"id": 17}})", "order.id"},
         {R"({"order": {"orderItems": {}}})", "order.orderItems"},
-        {R"({"order": {"orderItems": [{}, {"primary": {"cost": "x"}}]}})", "order.orderItems[1].primary.cost"},
+        {R"({"order": {"orderItems": [{}, {"primary": {"cost": "x"}}]}})",
+         "order.orderItems[1].primary.cost"},
         {R"({"order": {"orderItems": [{"secondary": {"modifiers": [{"price": []}]}}]}})",
          "order.orderItems[0].secondary.modifiers[0].price"},
         {R"({"order": {"orderItems": [{"itemType": "1"}]}})", "order.orderItems[0].itemType"},
@@ -198,7 +212,8 @@ TEST(AppContextReader, WrongTypesMakeTheWholeContextUnreadable) {
         {R"({"order": {"loyalty": {"recommendations": [{"weight": "1 kg"}]}}})",
          "order.loyalty.recommendations[0].weight"},
         {R"({"order": {"loyalty": {"promotionsApplied": 1e30}}})", "order.loyalty.promotionsApplied"},
-        {R"({"settings": {"session_expiration_time_minutes": "30"}})", "settings.session_expiration_time_minutes"},
+        {R"({"settings": {"session_expiration_time_minutes": "30"}})",
+         "settings.session_expiration_time_minutes"},
         {R"({"settings": []})", "settings"},
     };
     for (const auto& c : cases) {
@@ -208,7 +223,8 @@ TEST(AppContextReader, WrongTypesMakeTheWholeContextUnreadable) {
             ADD_FAILURE() << "read without error";
         } catch (const JsonReadError& error) {
             EXPECT_EQ(error.path(), c.path) << error.what();
-            if (*c.path) EXPECT_EQ(std::string(error.what()).rfind(std::string(c.path) + ": ", 0), 0u) << error.what();
+            if (*c.path)
+                EXPECT_EQ(std::string(error.what()).rfind(std::string(c.path) + ": ", 0), 0u) << error.what();
         }
     }
 }
@@ -216,12 +232,13 @@ TEST(AppContextReader, WrongTypesMakeTheWholeContextUnreadable) {
 TEST(AppContextWriter, KeyOrderAndOmissions) {
     const AppContext paid = readFixture("context_paid_client.json");
     const Json json = paid.toJson();
-    EXPECT_EQ(keys(json), (std::vector<std::string>{"terminalId", "greetingText", "greetingLogoImage", "roundingRule",
-                                                     "greetingPromoImages", "currentOvraScreen", "orderOpened", "order",
-                                                     "settings"}));
+    EXPECT_EQ(keys(json),
+              (std::vector<std::string>{"terminalId", "greetingText", "greetingLogoImage", "roundingRule",
+                                        "greetingPromoImages", "currentOvraScreen", "orderOpened", "order",
+                                        "settings"}));
     EXPECT_EQ(json["roundingRule"], "None");
-    EXPECT_EQ(keys(json["order"]), (std::vector<std::string>{"orderItems", "id", "number", "loyalty", "client",
-                                                              "discountAmount", "status"}));
+    EXPECT_EQ(keys(json["order"]), (std::vector<std::string>{"orderItems", "id", "number", "loyalty",
+                                                             "client", "discountAmount", "status"}));
     EXPECT_EQ(keys(json["order"]["loyalty"]),
               (std::vector<std::string>{"recommendations", "promotions", "anonymousGreetingText",
                                         "anonymousLoyaltyText", "anonymousQrData", "clientGreetingMessage",
@@ -230,23 +247,27 @@ TEST(AppContextWriter, KeyOrderAndOmissions) {
                                         "bonusEarnEnabled", "loyaltyEnabled"}));
     EXPECT_EQ(json["settings"].dump(), R"({"session_expiration_time_minutes":45})");
     EXPECT_EQ(json["order"]["loyalty"]["orderPointsSpent"].dump(), "3.0");
-    EXPECT_EQ(json["order"]["loyalty"]["recommendations"][0].dump(),
-              R"({"name":"Чизкейк 1 200 ₽","tags":["new"],"imageUrl":"https://img.example.test/r.png",)"
-              R"("price":"1200","weight":"150","weightType":"г"})");
+    EXPECT_EQ(
+        json["order"]["loyalty"]["recommendations"][0].dump(),
+        R"({"name":"Чизкейк 1 200 ₽","tags":["new"],"imageUrl":"https://img.example.test/r.png",)"
+        R"("price":"1200","weight":"150","weightType":"г"})");
     // A line without a secondary writes no "secondary"; amounts are shortest texts.
     EXPECT_EQ(json["order"]["orderItems"][0].dump(),
               R"({"itemType":0,"primary":{"name":"Латте","quantity":"1","price":"250.5","cost":"250.5",)"
               R"("modifiers":[]},"modifiers":[]})");
-    EXPECT_EQ(json["order"]["client"].dump(),
-              R"({"name":"Анна","surname":"Петрова","phoneNumber":"+70000000000","cardNumber":"0042","imageUrl":""})");
+    EXPECT_EQ(
+        json["order"]["client"].dump(),
+        R"({"name":"Анна","surname":"Петрова","phoneNumber":"+70000000000","cardNumber":"0042","imageUrl":""})");
 
     const Json small = readFixture("context_small.json").toJson();
-    EXPECT_EQ(keys(small), (std::vector<std::string>{"terminalId", "roundingRule", "greetingPromoImages",
-                                                      "currentOvraScreen", "orderOpened", "order", "settings"}));
+    EXPECT_EQ(keys(small),
+              (std::vector<std::string>{"terminalId", "roundingRule", "greetingPromoImages",
+                                        "currentOvraScreen", "orderOpened", "order", "settings"}));
     EXPECT_FALSE(small["order"].contains("client"));
     EXPECT_EQ(small["order"]["discountAmount"], "12.5");
     EXPECT_EQ(small["order"]["orderItems"][0]["secondary"]["cost"], "50");
-    EXPECT_EQ(small["settings"].dump(), R"({"session_expiration_time_minutes":30})");  // misspelt key never written
+    EXPECT_EQ(small["settings"].dump(),
+              R"({"session_expiration_time_minutes":30})");  // misspelt key never written
 }
 
 TEST(AppContextWriter, RoundTrip) {
@@ -329,7 +350,8 @@ TEST(AppContextModel, PromotionNameTextItems) {
         Promotion p;
         p.name = name;
         QStringList out;
-        for (const auto& item : p.getNameTextItems(maxLines)) out << TextItemTypes::name(item.type) + ":" + item.text;
+        for (const auto& item : p.getNameTextItems(maxLines))
+            out << TextItemTypes::name(item.type) + ":" + item.text;
         return out;
     };
     EXPECT_EQ(items("!code!!code!Скидка"), QStringList{"text:Скидка"});

@@ -1,13 +1,16 @@
+#include "app/services/service_app_context.h"
+
 #include <gtest/gtest.h>
 
 #include "app/models/events.h"
-#include "app/services/service_app_context.h"
 #include "support/app/di.h"
 #include "support/tools/tools_event_bus.h"
 
 namespace {
 
-AppContext contextWith(const char* json) { return AppContext::fromJson(Json::parse(json)); }
+AppContext contextWith(const char* json) {
+    return AppContext::fromJson(Json::parse(json));
+}
 
 class ServiceAppContextTest : public ::testing::Test {
 protected:
@@ -15,10 +18,11 @@ protected:
         di.reset();
         di.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
         di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
-        subscriber = di.get<ToolsEventBus>()->subscribe<EventAppContextChanged>([this](const EventAppContextChanged&) {
-            ++events;
-            seenTerminal = service()->appContext() ? service()->appContext()->terminalId : std::nullopt;
-        });
+        subscriber =
+            di.get<ToolsEventBus>()->subscribe<EventAppContextChanged>([this](const EventAppContextChanged&) {
+                ++events;
+                seenTerminal = service()->appContext() ? service()->appContext()->terminalId : std::nullopt;
+            });
     }
     void TearDown() override {
         subscriber.reset();

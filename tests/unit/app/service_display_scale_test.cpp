@@ -1,9 +1,10 @@
+#include "app/services/service_display_scale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "app/services/service_display_scale.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger.h"
 #include "support/libs/logger/logger_setup.h"
@@ -98,8 +99,10 @@ TEST_F(ServiceDisplayScaleTest, LogLines) {
     ServiceDisplayScale scale;
     scale.init(QSizeF(1280, 1024));
     ASSERT_EQ(capture->messages.size(), 3);
-    EXPECT_TRUE(capture->messages[0].endsWith("] Display size h[1024] w[1280]")) << capture->messages[0].toStdString();
-    EXPECT_TRUE(capture->messages[1].endsWith("] Default size QSizeF(1024, 768)")) << capture->messages[1].toStdString();
+    EXPECT_TRUE(capture->messages[0].endsWith("] Display size h[1024] w[1280]"))
+        << capture->messages[0].toStdString();
+    EXPECT_TRUE(capture->messages[1].endsWith("] Default size QSizeF(1024, 768)"))
+        << capture->messages[1].toStdString();
     EXPECT_TRUE(capture->messages[2].endsWith("] ScaleFactor in app w[1.25] h[1.3333333333333333] fs[1.25]"))
         << capture->messages[2].toStdString();
 }

@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
-
 #include "app/tools/tools_mapper_decimal.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-Decimal dec(const char* text) { return Decimal::parse(std::string(text)); }
+Decimal dec(const char* text) {
+    return Decimal::parse(std::string(text));
+}
 
 // The screens' texts with the no-break spaces written as "_" for readability.
 std::string shown(const QString& text) {
@@ -21,13 +23,20 @@ TEST(ToolsMapperDecimal, RoundByRule) {
         RoundingRule rule;
         const char* expected;
     } cases[] = {
-        {"12.5", RoundingRule::none, "12.5"},   {"12.00", RoundingRule::up, "12"},
-        {"12.001", RoundingRule::up, "13"},     {"12.99", RoundingRule::down, "12"},
-        {"12.01", RoundingRule::up, "13"},      {"12", RoundingRule::down, "12"},
-        {"-0.5", RoundingRule::down, "-1"},     {"-0.5", RoundingRule::up, "0"},
-        {"-2.5", RoundingRule::down, "-3"},     {"-2.5", RoundingRule::up, "-2"},
-        {"-2.5", RoundingRule::none, "-2.5"},   {"-3", RoundingRule::up, "-3"},
-        {"-3", RoundingRule::down, "-3"},       {"0", RoundingRule::up, "0"},
+        {"12.5", RoundingRule::none, "12.5"},
+        {"12.00", RoundingRule::up, "12"},
+        {"12.001", RoundingRule::up, "13"},
+        {"12.99", RoundingRule::down, "12"},
+        {"12.01", RoundingRule::up, "13"},
+        {"12", RoundingRule::down, "12"},
+        {"-0.5", RoundingRule::down, "-1"},
+        {"-0.5", RoundingRule::up, "0"},
+        {"-2.5", RoundingRule::down, "-3"},
+        {"-2.5", RoundingRule::up, "-2"},
+        {"-2.5", RoundingRule::none, "-2.5"},
+        {"-3", RoundingRule::up, "-3"},
+        {"-3", RoundingRule::down, "-3"},
+        {"0", RoundingRule::up, "0"},
         {"123456789012345678901.000000001", RoundingRule::up, "123456789012345678902"},
     };
     for (const auto& c : cases) {
@@ -40,9 +49,10 @@ TEST(ToolsMapperDecimal, DecimalPlaces) {
     struct Case {
         const char* amount;
         int places;
-    } cases[] = {{"12.004", 0}, {"12.005", 2}, {"12.1", 2}, {"12", 0},   {"0.005", 2},  {"-0.005", 2},
+    } cases[] = {{"12.004", 0}, {"12.005", 2}, {"12.1", 2},  {"12", 0},     {"0.005", 2},  {"-0.005", 2},
                  {"-0.004", 0}, {"0", 0},      {"9.995", 0}, {"9.9949", 2}, {"0.0049", 0}, {"-12.005", 2}};
-    for (const auto& c : cases) EXPECT_EQ(ToolsMapperDecimal::decimalPlaces(dec(c.amount)), c.places) << c.amount;
+    for (const auto& c : cases)
+        EXPECT_EQ(ToolsMapperDecimal::decimalPlaces(dec(c.amount)), c.places) << c.amount;
 }
 
 TEST(ToolsMapperDecimal, PriceTexts) {

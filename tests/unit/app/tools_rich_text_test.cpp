@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/libs/zarvin_core/tools/tools_rich_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(ToolsRichText, SplitsAtTags) {
         {"без тегов", {"text:без тегов"}},
         {"", {"text:"}},
         {"@PLAIN_1@x @HINT@y@HINT@@PLAIN_1@", {"plain_1:x @HINT@y@HINT@"}},
-        {"!code!@GREEN@A@GREEN@!code! и @GREEN@B@GREEN@", {"promocode:@GREEN@A@GREEN@", "text: и ", "green:B"}},
+        {"!code!@GREEN@A@GREEN@!code! и @GREEN@B@GREEN@",
+         {"promocode:@GREEN@A@GREEN@", "text: и ", "green:B"}},
         {"@GENERAL_V2@a@GENERAL_V2@@GENERAL@b@GENERAL@", {"generalV2:a", "general:b"}},
         {"@SECONDARY_V2@a@SECONDARY_V2@ @SECONDARY@b@SECONDARY@", {"secondaryV2:a", "text: ", "secondary:b"}},
         {"x@ERROR@y", {"text:x", "error:y"}},  // an unclosed tag still marks the rest
@@ -67,5 +68,6 @@ TEST(ToolsRichText, ColourTable) {
     }
     EXPECT_FALSE(TextItemTypes::isColor(TextItemType::promocode));
     EXPECT_EQ(toString(TextItemType::plain_1), "TextItemType.plain_1");
-    EXPECT_EQ((TextItem{"a", TextItemType::hint, {}, false}.toString()), "TextItem(text[a] type[TextItemType.hint] args[])");
+    EXPECT_EQ((TextItem{"a", TextItemType::hint, {}, false}.toString()),
+              "TextItem(text[a] type[TextItemType.hint] args[])");
 }

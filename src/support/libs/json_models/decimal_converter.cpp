@@ -23,4 +23,6 @@ Decimal DecimalConverter::fromJson(const Json& value) {
     }
 }
 
-Json DecimalConverter::toJson(const Decimal& value) { return value.toStdString(); }
+Json DecimalConverter::toJson(const Decimal& value) {
+    return value.toStdString();
+}

@@ -32,7 +32,8 @@ std::string describe(const Json& value) {
     switch (value.type()) {
         case Json::value_t::string: {
             const auto& text = value.get_ref<const std::string&>();
-            return text.size() <= 40 ? "text \"" + text + "\"" : "a text of " + std::to_string(text.size()) + " bytes";
+            return text.size() <= 40 ? "text \"" + text + "\""
+                                     : "a text of " + std::to_string(text.size()) + " bytes";
         }
         case Json::value_t::boolean:
         case Json::value_t::number_integer:
@@ -83,7 +84,8 @@ std::int64_t JsonObjectReader::asInt(const Json& value, const JsonPath& path) {
             return value.get<std::int64_t>();
         case Json::value_t::number_unsigned: {
             const auto number = value.get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(INT64_MAX)) fail(path, "whole number out of range: " + value.dump());
+            if (number > static_cast<std::uint64_t>(INT64_MAX))
+                fail(path, "whole number out of range: " + value.dump());
             return static_cast<std::int64_t>(number);
         }
         case Json::value_t::number_float: {

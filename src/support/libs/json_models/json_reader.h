@@ -48,7 +48,8 @@ private:
 // alike: the optional readers give none, the required ones fail, the defaulted ones give the default.
 // Any other value of the wrong type fails with a JsonReadError naming the key path.
 //
-// A reader refers to its JSON value and to its parent's path: use it within the scope it was made in.
+// A reader refers to its JSON value, to its parent's path and to the keys it was reached by (held as
+// views: pass literals or texts that outlive it). Use it within the scope it was made in.
 class JsonObjectReader {
 public:
     // Fails when `value` is not an object.

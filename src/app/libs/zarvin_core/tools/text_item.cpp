@@ -35,36 +35,61 @@ bool isColor(TextItemType type) {
 
 QString name(TextItemType type) {
     switch (type) {
-        case TextItemType::text: return QStringLiteral("text");
-        case TextItemType::plain_1: return QStringLiteral("plain_1");
-        case TextItemType::plain_2: return QStringLiteral("plain_2");
-        case TextItemType::basic_1: return QStringLiteral("basic_1");
-        case TextItemType::basic_2: return QStringLiteral("basic_2");
-        case TextItemType::basic_3: return QStringLiteral("basic_3");
-        case TextItemType::dark_1: return QStringLiteral("dark_1");
-        case TextItemType::dark_2: return QStringLiteral("dark_2");
-        case TextItemType::superdark: return QStringLiteral("superdark");
-        case TextItemType::light: return QStringLiteral("light");
-        case TextItemType::general: return QStringLiteral("general");
-        case TextItemType::generalV2: return QStringLiteral("generalV2");
-        case TextItemType::secondary: return QStringLiteral("secondary");
-        case TextItemType::secondaryV2: return QStringLiteral("secondaryV2");
-        case TextItemType::tertiary: return QStringLiteral("tertiary");
-        case TextItemType::green: return QStringLiteral("green");
-        case TextItemType::error: return QStringLiteral("error");
-        case TextItemType::success: return QStringLiteral("success");
-        case TextItemType::hint: return QStringLiteral("hint");
-        case TextItemType::promocode: return QStringLiteral("promocode");
-        case TextItemType::accent: return QStringLiteral("accent");
-        case TextItemType::url: return QStringLiteral("url");
-        case TextItemType::email: return QStringLiteral("email");
+        case TextItemType::text:
+            return QStringLiteral("text");
+        case TextItemType::plain_1:
+            return QStringLiteral("plain_1");
+        case TextItemType::plain_2:
+            return QStringLiteral("plain_2");
+        case TextItemType::basic_1:
+            return QStringLiteral("basic_1");
+        case TextItemType::basic_2:
+            return QStringLiteral("basic_2");
+        case TextItemType::basic_3:
+            return QStringLiteral("basic_3");
+        case TextItemType::dark_1:
+            return QStringLiteral("dark_1");
+        case TextItemType::dark_2:
+            return QStringLiteral("dark_2");
+        case TextItemType::superdark:
+            return QStringLiteral("superdark");
+        case TextItemType::light:
+            return QStringLiteral("light");
+        case TextItemType::general:
+            return QStringLiteral("general");
+        case TextItemType::generalV2:
+            return QStringLiteral("generalV2");
+        case TextItemType::secondary:
+            return QStringLiteral("secondary");
+        case TextItemType::secondaryV2:
+            return QStringLiteral("secondaryV2");
+        case TextItemType::tertiary:
+            return QStringLiteral("tertiary");
+        case TextItemType::green:
+            return QStringLiteral("green");
+        case TextItemType::error:
+            return QStringLiteral("error");
+        case TextItemType::success:
+            return QStringLiteral("success");
+        case TextItemType::hint:
+            return QStringLiteral("hint");
+        case TextItemType::promocode:
+            return QStringLiteral("promocode");
+        case TextItemType::accent:
+            return QStringLiteral("accent");
+        case TextItemType::url:
+            return QStringLiteral("url");
+        case TextItemType::email:
+            return QStringLiteral("email");
     }
     return {};
 }
 
 }  // namespace TextItemTypes
 
-QString toString(TextItemType type) { return QStringLiteral("TextItemType.") + TextItemTypes::name(type); }
+QString toString(TextItemType type) {
+    return QStringLiteral("TextItemType.") + TextItemTypes::name(type);
+}
 
 QString TextItem::toString() const {
     return QStringLiteral("TextItem(text[") + text + QStringLiteral("] type[") + ::toString(type) +

@@ -29,7 +29,8 @@ void ToolsRichText::splitByTag(QList<TextItem>& items, const QString& tag, TextI
             if (parts[p].isEmpty()) continue;
             pieces.push_back(TextItem{parts[p], p % 2 == 0 ? TextItemType::text : type, {}, false});
         }
-        const bool replace = pieces.size() >= 2 || (pieces.size() == 1 && pieces.front().type != TextItemType::text);
+        const bool replace =
+            pieces.size() >= 2 || (pieces.size() == 1 && pieces.front().type != TextItemType::text);
         if (!replace) continue;
         items.remove(i);
         for (qsizetype p = 0; p < pieces.size(); ++p) items.insert(i + p, pieces[p]);
