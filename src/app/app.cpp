@@ -10,6 +10,7 @@
 #include "support/app/app_support.h"
 #include "support/app/di.h"
 #include "support/tools/tools_device.h"
+#include "support/tools/tools_progress_indicator.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "support/libs/logger/logger.h"
 #include "support/utils/stack_trace.h"
@@ -79,7 +80,10 @@ Task<void> App::init(std::shared_ptr<Config> config) {
     }, {}, continues);
     co_await run("fullscreen_ensure_initialized", nothing, 15s, continues);
     co_await run("fullscreen_set_true", nothing, 5s, continues);
-    co_await run("progress_dialog_provider", nothing, {}, continues);
+    co_await run("progress_dialog_provider", []() -> Task<void> {
+        di.get<ToolsProgressIndicator>()->setLook(&AppUi::buildProgressDialog);
+        co_return;
+    }, {}, continues);
     co_await run("translate_init", nothing, 15s, continues);
     co_await run("build_config_init", nothing, 15s, continues);
     co_await run("assets_init", nothing, 30s, continues);

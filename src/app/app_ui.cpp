@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/services/service_display_scale.h"
+#include "app/tools/boot_logger.h"
 #include "platform/crash_reporting.h"
 #include "platform/save_file_dialog.h"
 #include "support/app/di.h"
@@ -30,6 +31,7 @@ struct Root {
     std::unique_ptr<QuickSaveFileDialog> saveDialog;
     std::optional<RoutePage> homePage;
     std::function<void(QQuickWindow*)> onBuild;
+    std::vector<std::function<void()>> firstFrame;
 };
 
 Root& root() {
@@ -136,9 +138,19 @@ void start() {
     QObject::connect(window, &QWindow::heightChanged, window, [] { rebuild(); });
     QObject::connect(window, &QWindow::screenChanged, window, [] { rebuild(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { stop(); });
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            BootLogger::instance().log(QStringLiteral("FIRST_FRAME"));
+            auto callbacks = std::move(root().firstFrame);
+            for (auto& callback : callbacks) callback();
+        },
+        Qt::SingleShotConnection);
     rebuild();
     window->showFullScreen();
 }
+
+void afterFirstFrame(std::function<void()> callback) { root().firstFrame.push_back(std::move(callback)); }
 
 void stop() {
     auto& ui = root();

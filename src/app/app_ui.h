@@ -34,6 +34,9 @@ void setHomePage(RoutePage page);
 void setOnBuild(std::function<void(QQuickWindow* window)> onBuild);
 void rebuild();
 
+// Runs `callback` once, after the window's first frame (the home screen's connection check).
+void afterFirstFrame(std::function<void()> callback);
+
 QQuickWindow* window();
 QQmlEngine* engine();
 }  // namespace AppUi
