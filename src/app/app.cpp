@@ -6,6 +6,7 @@
 #include "app/di_setup.h"
 #include "app/error_handlers.h"
 #include "app/tools/boot_logger.h"
+#include "app/tools/window_control.h"
 #include "platform/crash_reporting.h"
 #include "support/app/app_support.h"
 #include "support/app/di.h"
@@ -78,8 +79,14 @@ Task<void> App::init(std::shared_ptr<Config> config) {
         logVersion();
         co_return;
     }, {}, continues);
-    co_await run("fullscreen_ensure_initialized", nothing, 15s, continues);
-    co_await run("fullscreen_set_true", nothing, 5s, continues);
+    co_await run("fullscreen_ensure_initialized", []() -> Task<void> {
+        WindowControl::ensureInitialized();
+        co_return;
+    }, 15s, continues);
+    co_await run("fullscreen_set_true", []() -> Task<void> {
+        WindowControl::setFullScreen(true);
+        co_return;
+    }, 5s, continues);
     co_await run("progress_dialog_provider", []() -> Task<void> {
         di.get<ToolsProgressIndicator>()->setLook(&AppUi::buildProgressDialog);
         co_return;

@@ -10,6 +10,7 @@
 
 #include "app/services/service_display_scale.h"
 #include "app/tools/boot_logger.h"
+#include "app/tools/window_control.h"
 #include "platform/crash_reporting.h"
 #include "platform/save_file_dialog.h"
 #include "support/app/di.h"
@@ -147,7 +148,7 @@ void start() {
         },
         Qt::SingleShotConnection);
     rebuild();
-    window->showFullScreen();
+    WindowControl::isFullScreen() ? window->showFullScreen() : window->show();
 }
 
 void afterFirstFrame(std::function<void()> callback) { root().firstFrame.push_back(std::move(callback)); }

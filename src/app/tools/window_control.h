@@ -1,0 +1,9 @@
+#pragma once
+
+// Window and full-screen control of the one application window. The boot steps decide the mode
+// before the window exists; the window takes it when it is shown.
+namespace WindowControl {
+void ensureInitialized();
+void setFullScreen(bool fullScreen);
+bool isFullScreen();
+}  // namespace WindowControl
