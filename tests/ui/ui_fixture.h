@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/app_ui.h"
+#include "app/tools/window_control.h"
 #include "recording_crash_reporting.h"
 #include "support/app/di.h"
 #include "support/tools/tools_navigator.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         AppUi::setHomePage(fixturePage("TestPage.qml"));
         AppUi::setOnBuild([this](QQuickWindow*) { ++builds; });
+        WindowControl::setFullScreen(true);  // as the boot step does
         AppUi::start();
         ASSERT_NE(window(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
