@@ -40,7 +40,8 @@ protected:
 
     void expectNoSecret() const {
         const QString all = log.lines.join('\n');
-        for (const char* secret : {"tok-SECRET", "pw-SECRET", "access-SECRET", "refresh-SECRET", "sid-SECRET"}) {
+        for (const char* secret :
+             {"tok-SECRET", "pw-SECRET", "access-SECRET", "refresh-SECRET", "sid-SECRET"}) {
             EXPECT_FALSE(all.contains(QLatin1String(secret))) << secret << " in\n" << all.toStdString();
         }
     }
@@ -59,26 +60,31 @@ TEST_F(RestCompactLog, RequestAndResponseLinesMaskSecretsAtAnyDepth) {
                          {"inner", {{"list", {{{"password", "pw-SECRET"}}}}}}};
     peer.answer("PUT", "/api/v1/terminals/t1/connect",
                 ScriptedAnswer::json(200, answer).withHeader("Set-Cookie", "sid=sid-SECRET"));
-    awaitTask(client->put("/api/v1/terminals/t1/connect",
-                          HttpBody::fromJson({{"name", "Касса"}, {"nested", {{"refresh_token", "refresh-SECRET"}}}})));
+    awaitTask(client->put(
+        "/api/v1/terminals/t1/connect",
+        HttpBody::fromJson({{"name", "Касса"}, {"nested", {{"refresh_token", "refresh-SECRET"}}}})));
 
     const QString length = QString::number(answer.dump().size());
     ASSERT_EQ(log.lines.size(), 2);
-    EXPECT_EQ(log.lines[0], "Request => [PUT " + url("/api/v1/terminals/t1/connect") +
-                                "] headers[{content-type: application/json; charset=utf-8, Authorization: ***}] "
-                                R"(data[{"name":"Касса","nested":{"refresh_token":"***"}}])");
-    EXPECT_EQ(log.lines[1], "Request <= [PUT " + url("/api/v1/terminals/t1/connect") +
-                                "] code[200] headers[Content-Type: application/json; charset=utf-8; Set-Cookie: ***; "
-                                "Content-Length: " + length + "; Connection: keep-alive] " +
-                                R"(data[{"access_token":"***","refresh_token":"***","scope":"profile",)" +
-                                R"("inner":{"list":[{"password":"***"}]}}])");
+    EXPECT_EQ(log.lines[0],
+              "Request => [PUT " + url("/api/v1/terminals/t1/connect") +
+                  "] headers[{content-type: application/json; charset=utf-8, Authorization: ***}] "
+                  R"(data[{"name":"Касса","nested":{"refresh_token":"***"}}])");
+    EXPECT_EQ(log.lines[1],
+              "Request <= [PUT " + url("/api/v1/terminals/t1/connect") +
+                  "] code[200] headers[Content-Type: application/json; charset=utf-8; Set-Cookie: ***; "
+                  "Content-Length: " +
+                  length + "; Connection: keep-alive] " +
+                  R"(data[{"access_token":"***","refresh_token":"***","scope":"profile",)" +
+                  R"("inner":{"list":[{"password":"***"}]}}])");
     expectNoSecret();
     // The peer itself received the real values.
     EXPECT_EQ(peer.requests().front().header("Authorization"), "Bearer tok-SECRET");
 }
 
 TEST_F(RestCompactLog, FormPasswordIsMaskedAndNotAuthSkipsTheToken) {
-    peer.answer("POST", "/realms/master/protocol/openid-connect/token", ScriptedAnswer::json(200, {{"ok", true}}));
+    peer.answer("POST", "/realms/master/protocol/openid-connect/token",
+                ScriptedAnswer::json(200, {{"ok", true}}));
     awaitTask(client->post("/realms/master/protocol/openid-connect/token",
                            HttpBody::fromForm({{"grant_type", "password"}, {"password", "pw-SECRET+&"}}), {},
                            {{"not_auth", true}}));
@@ -98,8 +104,8 @@ TEST_F(RestCompactLog, ErrorLinesWithAndWithoutResponse) {
     EXPECT_THROW(awaitTask(client->get("/api/v1/payload/c1", {{"x", "1"}})), HttpError);
     const QString address = "GET " + url("/api/v1/payload/c1?x=1");
     ASSERT_EQ(log.lines.size(), 2);
-    EXPECT_EQ(log.lines[1], "[E] Request <= [" + address + "] ERROR 401 headers[{Authorization: ***}] [" + address +
-                                "] code[401] data[{error: expired, access_token: ***}]");
+    EXPECT_EQ(log.lines[1], "[E] Request <= [" + address + "] ERROR 401 headers[{Authorization: ***}] [" +
+                                address + "] code[401] data[{error: expired, access_token: ***}]");
 
     log.lines.clear();
     BaseOptions refusedOptions;
@@ -122,7 +128,8 @@ TEST_F(RestCompactLog, LogTypeChoosesTheLogAndSetupComesLast) {
     auto detailed = build(3);
     awaitTask(detailed->post("/p", HttpBody::fromForm({{"password", "pw-SECRET"}})));
     ASSERT_FALSE(log.lines.isEmpty());
-    for (const auto& line : log.lines) EXPECT_TRUE(line.startsWith("ControllerApiBase ")) << line.toStdString();
+    for (const auto& line : log.lines)
+        EXPECT_TRUE(line.startsWith("ControllerApiBase ")) << line.toStdString();
     EXPECT_TRUE(log.lines.contains("ControllerApiBase  Authorization: ***"));
     expectNoSecret();
 
@@ -148,10 +155,8 @@ TEST_F(RestCompactLog, SlowDownMatchesInAnyLetterCaseOnTheClock) {
         bool slowed;
     };
     const std::vector<Case> cases = {
-        {"PayLoad", "/api/v1/payload/abc", 3000, true},
-        {"payload", "/api/v1/PAYLOAD/abc", 3000, true},
-        {"payload", "/api/v1/payload/abc", 0, false},
-        {"", "/api/v1/payload/abc", 3000, false},
+        {"PayLoad", "/api/v1/payload/abc", 3000, true},    {"payload", "/api/v1/PAYLOAD/abc", 3000, true},
+        {"payload", "/api/v1/payload/abc", 0, false},      {"", "/api/v1/payload/abc", 3000, false},
         {"terminals", "/api/v1/payload/abc", 3000, false},
     };
     for (const auto& c : cases) {
@@ -174,9 +179,10 @@ TEST_F(RestCompactLog, SlowDownMatchesInAnyLetterCaseOnTheClock) {
             continue;
         }
         ASSERT_TRUE(spinUntil([&] { return log.lines.size() == 2; }));
-        EXPECT_EQ(log.lines[1], "[E] Request != [GET " + url(c.path) +
-                                    "] headers[Content-Type: application/json; charset=utf-8; Content-Length: 14; "
-                                    "Connection: keep-alive] Запрос замедлен!");
+        EXPECT_EQ(log.lines[1],
+                  "[E] Request != [GET " + url(c.path) +
+                      "] headers[Content-Type: application/json; charset=utf-8; Content-Length: 14; "
+                      "Connection: keep-alive] Запрос замедлен!");
         clock.advance(2999ms);
         EXPECT_FALSE(done);
         EXPECT_EQ(log.lines.size(), 2);

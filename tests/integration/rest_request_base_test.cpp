@@ -39,9 +39,12 @@ Task<Json> jsonCall(std::shared_ptr<HttpClient> client, QString path) {
 struct Trace {
     QStringList events;
     void attach(RequestBase<Json>& request) {
-        request.onResponse([this](const Json& data) { events << "response " + QString::fromStdString(data.dump()); })
+        request
+            .onResponse(
+                [this](const Json& data) { events << "response " + QString::fromStdString(data.dump()); })
             .onFinishWithError([this](const ResponseDetails<Json>&) { events << "finishWithError"; })
-            .onErrorNetworkDefault([this](const RequestError& e) { events << "network " + e.text().left(30); })
+            .onErrorNetworkDefault(
+                [this](const RequestError& e) { events << "network " + e.text().left(30); })
             .onErrorUnhandledDefault([this](const RequestError& e) {
                 events << (e.as<RequestException>() ? QStringLiteral("unhandled RequestException")
                                                     : "unhandled " + e.text().left(40));
@@ -113,7 +116,8 @@ TEST_F(RestRequestBase, ApiErrorRunsCodeHandlerElseDefaultElseUnhandled) {
         Trace trace;
         trace.attach(*call);
         if (c.withApiHandlers) {
-            call->onErrorApi([&trace](const RequestException& e) { trace.events << "api 404 " + *e.displayText; }, 404)
+            call->onErrorApi(
+                    [&trace](const RequestException& e) { trace.events << "api 404 " + *e.displayText; }, 404)
                 .onErrorApiDefault([&trace](const RequestException& e) {
                     trace.events << QStringLiteral("api default %1").arg(e.statusCode());
                 });
@@ -142,7 +146,8 @@ TEST_F(RestRequestBase, RefusedConnectionAndTimeOutAreNetworkErrors) {
     BaseOptions refusedOptions;
     refusedOptions.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(FakeHttpPeer::closedPort());
     auto refused = std::make_shared<HttpClient>(refusedOptions);
-    auto call = std::make_shared<RequestBase<Json>>(std::make_shared<DetailMapper>(), jsonCall(refused, "/x"));
+    auto call =
+        std::make_shared<RequestBase<Json>>(std::make_shared<DetailMapper>(), jsonCall(refused, "/x"));
     Trace trace;
     trace.attach(*call);
     call->onErrorNetworkDefault([&trace](const RequestError&) { trace.events << "second network"; });
@@ -172,7 +177,8 @@ TEST_F(RestRequestBase, OtherFailuresOfTheCallAreNetworkErrorsWithoutHandlerGoUn
     }());
     Trace trace;
     call->setDisplayFunction([&trace](const std::optional<QString>&) { trace.events << "display"; });
-    call->onErrorUnhandledDefault([&trace](const RequestError& e) { trace.events << "unhandled " + e.text(); });
+    call->onErrorUnhandledDefault(
+        [&trace](const RequestError& e) { trace.events << "unhandled " + e.text(); });
     const auto details = awaitTask(call->send());
     EXPECT_TRUE(details.networkError);
     EXPECT_EQ(trace.events, QStringList({"unhandled record cannot be read", "display"}));
@@ -189,10 +195,12 @@ TEST_F(RestRequestBase, ThrowingMapperReachesUnhandledAsInternalError) {
     ASSERT_TRUE(details.message.has_value());
     EXPECT_EQ(details.message->text(), "error body cannot be read");
     EXPECT_FALSE(details.apiException.has_value());
-    EXPECT_EQ(trace.events, QStringList({"unhandled error body cannot be read", "display none", "finishWithError"}));
+    EXPECT_EQ(trace.events,
+              QStringList({"unhandled error body cannot be read", "display none", "finishWithError"}));
     ASSERT_EQ(log.lines.size(), 1);
     EXPECT_EQ(log.lines[0],
-              "[E] RequestBase catchInternalError \n\nException[std::runtime_error][\nerror body cannot be read\n]");
+              "[E] RequestBase catchInternalError \n\nException[std::runtime_error][\nerror body cannot be "
+              "read\n]");
 }
 
 TEST_F(RestRequestBase, CancelGivesWasSkipWithNoCallbackHandlerOrToast) {
@@ -201,7 +209,8 @@ TEST_F(RestRequestBase, CancelGivesWasSkipWithNoCallbackHandlerOrToast) {
     Trace trace;
     trace.attach(*call);
     call->setDisplayFunction(nullptr);  // the default display: a toast for a text
-    call->onErrorUnhandledDefault([call](const RequestError&) { call->displayError(QStringLiteral("shown")); });
+    call->onErrorUnhandledDefault(
+        [raw = call.get()](const RequestError&) { raw->displayError(QStringLiteral("shown")); });
 
     auto sending = call->send();
     ASSERT_EQ(ui.progress->shown.size(), 1u);
@@ -246,10 +255,11 @@ TEST_F(RestRequestBase, HandlerThatThrowsFailsSendAfterProgressWasHidden) {
 TEST_F(RestRequestBase, CallFailingWithRequestExceptionOrDetailsIsTakenAsIs) {
     HttpResponse response;
     response.statusCode = 409;
-    auto api = std::make_shared<RequestBase<Json>>(std::make_shared<ThrowingMapper>(), [response]() -> Task<Json> {
-        throw RequestException(response, QStringLiteral("Занято"), QStringLiteral("E1"));
-        co_return Json();
-    }());
+    auto api =
+        std::make_shared<RequestBase<Json>>(std::make_shared<ThrowingMapper>(), [response]() -> Task<Json> {
+            throw RequestException(response, QStringLiteral("Занято"), QStringLiteral("E1"));
+            co_return Json();
+        }());
     const auto apiDetails = awaitTask(api->send());
     ASSERT_TRUE(apiDetails.apiException.has_value());
     EXPECT_EQ(apiDetails.apiException->toString(), "RequestException displayText[Занято] key[E1]");
@@ -257,10 +267,11 @@ TEST_F(RestRequestBase, CallFailingWithRequestExceptionOrDetailsIsTakenAsIs) {
     ResponseDetails<Json> prepared;
     prepared.message = RequestError(QStringLiteral("prepared"));
     prepared.isError = true;
-    auto given = std::make_shared<RequestBase<Json>>(std::make_shared<DetailMapper>(), [prepared]() -> Task<Json> {
-        throw prepared;
-        co_return Json();
-    }());
+    auto given =
+        std::make_shared<RequestBase<Json>>(std::make_shared<DetailMapper>(), [prepared]() -> Task<Json> {
+            throw prepared;
+            co_return Json();
+        }());
     EXPECT_EQ(awaitTask(given->send()).message->text(), "prepared");
 }
 
@@ -282,7 +293,8 @@ protected:
 TEST_F(RestRequestBase, CancelledRequestStillSortsItsOutcome) {
     peer.answer("GET", "/slow-fail", ScriptedAnswer::json(200, Json::object()).after(3000ms));
     client->options().connectTimeout = 200ms;
-    auto call = std::make_shared<CountingRequest>(std::make_shared<DetailMapper>(), jsonCall(client, "/slow-fail"));
+    auto call =
+        std::make_shared<CountingRequest>(std::make_shared<DetailMapper>(), jsonCall(client, "/slow-fail"));
     call->withProgressDialog();
     auto sending = call->send();
     call->cancel();
@@ -294,7 +306,8 @@ TEST(RestErrorExecutor, TextFormListsEveryField) {
     ErrorExecutor<RequestException> executor;
     executor.forCode = 404;
     executor.handler = [](const RequestException&) {};
-    EXPECT_EQ(executor.toString(),
-              "ErrorExecutor<RequestException> forCode[404] forKey[null] forKeyPart[null] forApiData[null] "
-              "forApiDataPart[null] displayText[null]displayTextProvider[null] isDefault[false] handler[set] ");
+    EXPECT_EQ(
+        executor.toString(),
+        "ErrorExecutor<RequestException> forCode[404] forKey[null] forKeyPart[null] forApiData[null] "
+        "forApiDataPart[null] displayText[null]displayTextProvider[null] isDefault[false] handler[set] ");
 }

@@ -20,18 +20,30 @@ QList<std::pair<QString, QString>> decodePairs(const QByteArray& text) {
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 201: return "Created";
-        case 204: return "No Content";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 409: return "Conflict";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 204:
+            return "No Content";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 409:
+            return "Conflict";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 }  // namespace
@@ -54,15 +66,20 @@ Json RecordedRequest::json() const {
     return Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
 }
 
-QList<std::pair<QString, QString>> RecordedRequest::formFields() const { return decodePairs(body); }
+QList<std::pair<QString, QString>> RecordedRequest::formFields() const {
+    return decodePairs(body);
+}
 
-QList<std::pair<QString, QString>> RecordedRequest::queryItems() const { return decodePairs(query.toUtf8()); }
+QList<std::pair<QString, QString>> RecordedRequest::queryItems() const {
+    return decodePairs(query.toUtf8());
+}
 
 ScriptedAnswer ScriptedAnswer::json(int status, const Json& body) {
     ScriptedAnswer answer;
     answer.status = status;
     answer.body = QByteArray::fromStdString(body.dump());
-    answer.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json; charset=utf-8"));
+    answer.headers.append(
+        std::pair<QByteArray, QByteArray>("Content-Type", "application/json; charset=utf-8"));
     return answer;
 }
 
@@ -99,11 +116,17 @@ FakeHttpPeer::~FakeHttpPeer() {
     }
 }
 
-bool FakeHttpPeer::start() { return server_.listen(QHostAddress::LocalHost, 0); }
+bool FakeHttpPeer::start() {
+    return server_.listen(QHostAddress::LocalHost, 0);
+}
 
-quint16 FakeHttpPeer::port() const { return server_.serverPort(); }
+quint16 FakeHttpPeer::port() const {
+    return server_.serverPort();
+}
 
-QString FakeHttpPeer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+QString FakeHttpPeer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
 
 void FakeHttpPeer::answer(const QString& method, const QString& path, ScriptedAnswer answer) {
     handle(method, path, [answer](const RecordedRequest&) { return answer; });
@@ -117,12 +140,15 @@ void FakeHttpPeer::answerOnce(const QString& method, const QString& path, Script
     routes_[{method.toUpper(), path}].once.push_back(std::move(answer));
 }
 
-void FakeHttpPeer::setFallback(Handler handler) { fallback_ = std::move(handler); }
+void FakeHttpPeer::setFallback(Handler handler) {
+    fallback_ = std::move(handler);
+}
 
 QList<RecordedRequest> FakeHttpPeer::requestsTo(const QString& method, const QString& path) const {
     QList<RecordedRequest> found;
     for (const auto& request : requests_) {
-        if (request.method.compare(method, Qt::CaseInsensitive) == 0 && request.path == path) found.append(request);
+        if (request.method.compare(method, Qt::CaseInsensitive) == 0 && request.path == path)
+            found.append(request);
     }
     return found;
 }
@@ -189,7 +215,8 @@ void FakeHttpPeer::processBuffer(QTcpSocket* socket) {
     const ScriptedAnswer answer = answerFor(request);
     it->busy = true;
     if (answer.delay.count() > 0) {
-        QTimer::singleShot(answer.delay, socket, [this, socket, answer, close] { respond(socket, answer, close); });
+        QTimer::singleShot(answer.delay, socket,
+                           [this, socket, answer, close] { respond(socket, answer, close); });
     } else {
         respond(socket, answer, close);
     }
@@ -216,7 +243,8 @@ void FakeHttpPeer::respond(QTcpSocket* socket, const ScriptedAnswer& answer, boo
         socket->abort();
         return;
     }
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
     for (const auto& [name, value] : answer.headers) out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     out += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";

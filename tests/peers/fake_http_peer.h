@@ -46,7 +46,8 @@ struct ScriptedAnswer {
     bool dropConnection = false;
 
     static ScriptedAnswer json(int status, const Json& body);
-    static ScriptedAnswer text(int status, const QByteArray& body, const QByteArray& contentType = "text/plain");
+    static ScriptedAnswer text(int status, const QByteArray& body,
+                               const QByteArray& contentType = "text/plain");
     ScriptedAnswer& withHeader(const QByteArray& name, const QByteArray& value);
     ScriptedAnswer& after(std::chrono::milliseconds wait);
 };

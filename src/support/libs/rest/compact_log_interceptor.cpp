@@ -7,7 +7,8 @@ namespace {
 const QString kTag = QStringLiteral("Request");
 
 bool isSecretHeader(const QString& name) {
-    return SecretMask::isSecretKey(name) || name.compare(QStringLiteral("Set-Cookie"), Qt::CaseInsensitive) == 0 ||
+    return SecretMask::isSecretKey(name) ||
+           name.compare(QStringLiteral("Set-Cookie"), Qt::CaseInsensitive) == 0 ||
            name.compare(QStringLiteral("Cookie"), Qt::CaseInsensitive) == 0;
 }
 
@@ -17,7 +18,8 @@ QString headerValue(const HttpHeaders::Entry& entry) {
 
 Json masked(const Json& value) {
     if (!value.is_object() && !value.is_array()) return value;
-    const QString text = SecretMask::maskJson(QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace)));
+    const QString text = SecretMask::maskJson(
+        QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace)));
     Json parsed = Json::parse(text.toStdString(), nullptr, false);
     return parsed.is_discarded() ? Json(SecretMask::kMask.toStdString()) : parsed;
 }
@@ -29,7 +31,8 @@ QString compact(const Json& value) {
 QString mapText(const Json& value) {
     if (value.is_object()) {
         QStringList entries;
-        for (const auto& [key, item] : value.items()) entries.append(QString::fromStdString(key) + QStringLiteral(": ") + mapText(item));
+        for (const auto& [key, item] : value.items())
+            entries.append(QString::fromStdString(key) + QStringLiteral(": ") + mapText(item));
         return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
     }
     if (value.is_array()) {
@@ -46,22 +49,27 @@ QString plainText(const HttpResponse& response) {
         return QStringLiteral("<%1 bytes>").arg(response.bytes.size());
     }
     if (response.data.is_null()) return response.bytes.isEmpty() ? QString() : QStringLiteral("null");
-    if (response.data.is_string()) return SecretMask::mask(QString::fromStdString(response.data.get<std::string>()));
+    if (response.data.is_string())
+        return SecretMask::mask(QString::fromStdString(response.data.get<std::string>()));
     return QString::fromStdString(masked(response.data).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-QString address(const RequestOptions& options) { return options.method + QLatin1Char(' ') + options.fullUrl(); }
+QString address(const RequestOptions& options) {
+    return options.method + QLatin1Char(' ') + options.fullUrl();
+}
 }  // namespace
 
 QString RequestLogText::requestHeaders(const HttpHeaders& headers) {
     QStringList entries;
-    for (const auto& entry : headers.entries()) entries.append(entry.first + QStringLiteral(": ") + headerValue(entry));
+    for (const auto& entry : headers.entries())
+        entries.append(entry.first + QStringLiteral(": ") + headerValue(entry));
     return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
 QString RequestLogText::responseHeaders(const HttpHeaders& headers) {
     QStringList entries;
-    for (const auto& entry : headers.entries()) entries.append(entry.first + QStringLiteral(": ") + headerValue(entry));
+    for (const auto& entry : headers.entries())
+        entries.append(entry.first + QStringLiteral(": ") + headerValue(entry));
     return entries.join(QStringLiteral("; "));
 }
 
@@ -70,7 +78,8 @@ QString RequestLogText::body(const HttpBody& body) {
         case HttpBody::Kind::none:
             return QStringLiteral("null");
         case HttpBody::Kind::json:
-            if (body.json.is_string()) return SecretMask::mask(QString::fromStdString(body.json.get<std::string>()));
+            if (body.json.is_string())
+                return SecretMask::mask(QString::fromStdString(body.json.get<std::string>()));
             return compact(body.json);
         case HttpBody::Kind::form: {
             // Form fields are a map of the caller's, written like any map body.
@@ -86,9 +95,8 @@ QString RequestLogText::body(const HttpBody& body) {
 
 QString RequestLogText::responseData(const HttpResponse& response) {
     const Json& data = response.data;
-    const bool listOfMaps = data.is_array() && std::all_of(data.begin(), data.end(), [](const Json& item) {
-                                return item.is_object();
-                            });
+    const bool listOfMaps = data.is_array() && std::all_of(data.begin(), data.end(),
+                                                           [](const Json& item) { return item.is_object(); });
     if (data.is_object() || listOfMaps) return compact(data);
     return plainText(response);
 }
@@ -118,14 +126,14 @@ QString CompactLogInterceptor::errorLine(const HttpError& error) {
     if (!error.response()) {
         QString text = error.text();
         text.replace(QLatin1Char('\n'), QStringLiteral(", "));
-        return start + QStringLiteral(" headers[") + headers + QStringLiteral("] Exception [") + HttpError::kTypeName +
-               QStringLiteral("] [") + text + QStringLiteral("]");
+        return start + QStringLiteral(" headers[") + headers + QStringLiteral("] Exception [") +
+               HttpError::kTypeName + QStringLiteral("] [") + text + QStringLiteral("]");
     }
     const HttpResponse& response = *error.response();
     const QString code = QString::number(response.statusCode);
-    return start + QStringLiteral(" ERROR ") + code + QStringLiteral(" headers[") + headers + QStringLiteral("] [") +
-           address(response.request) + QStringLiteral("] code[") + code + QStringLiteral("] data[") +
-           RequestLogText::responseDataAsMapText(response) + QStringLiteral("]");
+    return start + QStringLiteral(" ERROR ") + code + QStringLiteral(" headers[") + headers +
+           QStringLiteral("] [") + address(response.request) + QStringLiteral("] code[") + code +
+           QStringLiteral("] data[") + RequestLogText::responseDataAsMapText(response) + QStringLiteral("]");
 }
 
 Task<RequestStep> CompactLogInterceptor::onRequest(RequestOptions options) {
@@ -137,7 +145,8 @@ Task<ResponseStep> CompactLogInterceptor::onResponse(HttpResponse response) {
     const QString part = slowRequestUrlPart;
     const int delayMs = slowRequestDelayMs;
     if (!part.isEmpty() && delayMs > 0 && response.request.fullUrl().toLower().contains(part.toLower())) {
-        RestLog::error(kTag, QStringLiteral("!= [") + address(response.request) + QStringLiteral("] headers[") +
+        RestLog::error(kTag, QStringLiteral("!= [") + address(response.request) +
+                                 QStringLiteral("] headers[") +
                                  RequestLogText::responseHeaders(response.headers) +
                                  QStringLiteral("] Запрос замедлен!"));
         co_await sleepFor(std::chrono::milliseconds(delayMs));

@@ -16,7 +16,9 @@ QString typeName() {
         return QStringLiteral("Object");
     }
 }
-inline QString orNull(const std::optional<QString>& text) { return text ? *text : QStringLiteral("null"); }
+inline QString orNull(const std::optional<QString>& text) {
+    return text ? *text : QStringLiteral("null");
+}
 }  // namespace error_executor_detail
 
 // One registered error handler. E is RequestException for API errors and RequestError for the
@@ -37,12 +39,14 @@ struct ErrorExecutor {
     QString toString() const {
         using error_executor_detail::orNull;
         const auto flag = [](bool set) { return set ? QStringLiteral("set") : QStringLiteral("null"); };
-        return QStringLiteral("ErrorExecutor<") + error_executor_detail::typeName<E>() + QStringLiteral("> forCode[") +
-               (forCode ? QString::number(*forCode) : QStringLiteral("null")) + QStringLiteral("] forKey[") +
-               orNull(forKey) + QStringLiteral("] forKeyPart[") + orNull(forKeyPart) + QStringLiteral("] forApiData[") +
-               orNull(forApiData) + QStringLiteral("] forApiDataPart[") + orNull(forApiDataPart) +
-               QStringLiteral("] displayText[") + orNull(displayText) + QStringLiteral("]displayTextProvider[") +
-               flag(bool(displayTextProvider)) + QStringLiteral("] isDefault[") +
+        return QStringLiteral("ErrorExecutor<") + error_executor_detail::typeName<E>() +
+               QStringLiteral("> forCode[") + (forCode ? QString::number(*forCode) : QStringLiteral("null")) +
+               QStringLiteral("] forKey[") + orNull(forKey) + QStringLiteral("] forKeyPart[") +
+               orNull(forKeyPart) + QStringLiteral("] forApiData[") + orNull(forApiData) +
+               QStringLiteral("] forApiDataPart[") + orNull(forApiDataPart) +
+               QStringLiteral("] displayText[") + orNull(displayText) +
+               QStringLiteral("]displayTextProvider[") + flag(bool(displayTextProvider)) +
+               QStringLiteral("] isDefault[") +
                (isDefault ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral("] handler[") +
                flag(bool(handler)) + QStringLiteral("] ");
     }

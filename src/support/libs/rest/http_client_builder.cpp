@@ -6,7 +6,9 @@
 namespace {
 const QString kDetailedTag = QStringLiteral("ControllerApiBase");
 
-void detailed(const QString& line) { RestLog::info(kDetailedTag, line); }
+void detailed(const QString& line) {
+    RestLog::info(kDetailedTag, line);
+}
 
 void detailedHeaders(const HttpHeaders& headers) {
     detailed(QStringLiteral("headers:"));

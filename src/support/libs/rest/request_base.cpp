@@ -25,8 +25,8 @@ QString request_base_detail::internalErrorText(const std::exception_ptr& error) 
         return QStringLiteral("\n\nException[\n") + text + QStringLiteral("\n]\n") + traced.stackTrace() +
                QStringLiteral("\n\n");
     } catch (const std::exception& e) {
-        return QStringLiteral("\n\nException[") + demangled(typeid(e).name()) + QStringLiteral("][\n") + text +
-               QStringLiteral("\n]");
+        return QStringLiteral("\n\nException[") + demangled(typeid(e).name()) + QStringLiteral("][\n") +
+               text + QStringLiteral("\n]");
     } catch (...) {
     }
     return QStringLiteral("\n\nException[unknown][\n") + text + QStringLiteral("\n]");

@@ -140,8 +140,8 @@ protected:
         if (error.response()) {
             details.apiException = mapper_->instanceException(*error.response());
         } else {
-            details.message = RequestError(HttpError::kTypeName + QStringLiteral(" has null response [") + error.text() +
-                                           QStringLiteral("]"));
+            details.message = RequestError(HttpError::kTypeName + QStringLiteral(" has null response [") +
+                                           error.text() + QStringLiteral("]"));
         }
         return details;
     }

@@ -1,7 +1,9 @@
 #include "support/libs/rest/request_exception.h"
 
 namespace {
-QString orNull(const std::optional<QString>& text) { return text ? *text : QStringLiteral("null"); }
+QString orNull(const std::optional<QString>& text) {
+    return text ? *text : QStringLiteral("null");
+}
 }  // namespace
 
 RequestException::RequestException(HttpResponse response, std::optional<QString> displayText,

@@ -9,7 +9,9 @@ RestLog::Sink& sink() {
 }
 }  // namespace
 
-void RestLog::setSink(Sink replacement) { sink() = std::move(replacement); }
+void RestLog::setSink(Sink replacement) {
+    sink() = std::move(replacement);
+}
 
 void RestLog::info(const QString& tag, const QString& message) {
     if (sink()) return sink()(Level::info, tag, message);

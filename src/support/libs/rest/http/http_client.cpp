@@ -19,7 +19,8 @@ HttpError asHttpError(std::exception_ptr error, const RequestOptions& options,
     } catch (const HttpError& httpError) {
         return httpError;
     } catch (...) {
-        return HttpError(HttpErrorType::unknown, options, std::move(response), errorText(std::current_exception()));
+        return HttpError(HttpErrorType::unknown, options, std::move(response),
+                         errorText(std::current_exception()));
     }
 }
 
@@ -68,6 +69,7 @@ struct Exchange {
     Phase phase = Phase::connecting;
     std::optional<HttpErrorType> timedOut;
     bool cancelled = false;
+    bool redirectRefused = false;
     Clock::Timer timer;
 };
 }  // namespace
@@ -90,17 +92,18 @@ RequestOptions HttpClient::newRequest(const QString& method, const QString& path
     return request;
 }
 
-Task<HttpResponse> HttpClient::get(const QString& path, QList<std::pair<QString, QString>> query, QVariantMap extra) {
+Task<HttpResponse> HttpClient::get(const QString& path, QList<std::pair<QString, QString>> query,
+                                   QVariantMap extra) {
     return request(QStringLiteral("GET"), path, {}, std::move(query), std::move(extra));
 }
 
-Task<HttpResponse> HttpClient::post(const QString& path, HttpBody body, QList<std::pair<QString, QString>> query,
-                                    QVariantMap extra) {
+Task<HttpResponse> HttpClient::post(const QString& path, HttpBody body,
+                                    QList<std::pair<QString, QString>> query, QVariantMap extra) {
     return request(QStringLiteral("POST"), path, std::move(body), std::move(query), std::move(extra));
 }
 
-Task<HttpResponse> HttpClient::put(const QString& path, HttpBody body, QList<std::pair<QString, QString>> query,
-                                   QVariantMap extra) {
+Task<HttpResponse> HttpClient::put(const QString& path, HttpBody body,
+                                   QList<std::pair<QString, QString>> query, QVariantMap extra) {
     return request(QStringLiteral("PUT"), path, std::move(body), std::move(query), std::move(extra));
 }
 
@@ -197,8 +200,9 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
                         QStringLiteral("A path segment cannot be \".\" or \"..\""));
     }
     QNetworkRequest request(options.uri());
-    // A redirect must not carry the bearer token to another origin.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // Redirects are checked here: one must not carry the bearer token to another origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     for (const auto& [name, values] : options.headers.entries()) {
         request.setRawHeader(name.toUtf8(), values.join(QStringLiteral(", ")).toUtf8());
     }
@@ -208,7 +212,8 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
     const QByteArray payload = options.body.encoded();
 
     if (options.cancelToken && options.cancelToken->isCancelled()) {
-        throw HttpError(HttpErrorType::cancel, options, std::nullopt, QStringLiteral("The request was cancelled"));
+        throw HttpError(HttpErrorType::cancel, options, std::nullopt,
+                        QStringLiteral("The request was cancelled"));
     }
 
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
@@ -251,6 +256,17 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
     QObject::connect(raw, &QNetworkReply::requestSent, raw, enterReceiving);
     QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, enterReceiving);
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, enterReceiving);
+    const QUrl origin = request.url();
+    QObject::connect(raw, &QNetworkReply::redirected, raw, [weak, raw, origin](const QUrl& target) {
+        const QUrl resolved = origin.resolved(target);
+        if (resolved.scheme() == origin.scheme() && resolved.host() == origin.host() &&
+            resolved.port() == origin.port()) {
+            emit raw->redirectAllowed();
+            return;
+        }
+        if (auto state = weak.lock()) state->redirectRefused = true;
+        raw->abort();
+    });
     if (options.cancelToken) {
         options.cancelToken->onCancel([weak, raw] {
             auto state = weak.lock();
@@ -266,14 +282,20 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
 
     if (exchange->timedOut) {
         const auto kind = *exchange->timedOut;
-        const QString message =
-            kind == HttpErrorType::connectionTimeout ? limitText("The connection", options.connectTimeout)
-            : kind == HttpErrorType::sendTimeout     ? limitText("Sending the request", options.sendTimeout)
-                                                     : limitText("Receiving the response", options.receiveTimeout);
+        const QString message = kind == HttpErrorType::connectionTimeout
+                                    ? limitText("The connection", options.connectTimeout)
+                                : kind == HttpErrorType::sendTimeout
+                                    ? limitText("Sending the request", options.sendTimeout)
+                                    : limitText("Receiving the response", options.receiveTimeout);
         throw HttpError(kind, options, std::nullopt, message);
     }
+    if (exchange->redirectRefused) {
+        throw HttpError(HttpErrorType::unknown, options, std::nullopt,
+                        QStringLiteral("A redirect to another origin was refused"));
+    }
     if (exchange->cancelled) {
-        throw HttpError(HttpErrorType::cancel, options, std::nullopt, QStringLiteral("The request was cancelled"));
+        throw HttpError(HttpErrorType::cancel, options, std::nullopt,
+                        QStringLiteral("The request was cancelled"));
     }
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -288,7 +310,8 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
     response.statusMessage = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     for (const auto& [name, value] : raw->rawHeaderPairs()) {
         // Qt joins repeated "Set-Cookie" headers with line feeds.
-        for (const auto& part : value.split('\n')) response.headers.add(QString::fromLatin1(name), QString::fromUtf8(part));
+        for (const auto& part : value.split('\n'))
+            response.headers.add(QString::fromLatin1(name), QString::fromUtf8(part));
     }
     response.bytes = raw->readAll();
     response.data = decodeBody(response.bytes, options.responseType);

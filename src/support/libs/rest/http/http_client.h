@@ -37,10 +37,10 @@ public:
 
     Task<HttpResponse> get(const QString& path, QList<std::pair<QString, QString>> query = {},
                            QVariantMap extra = {});
-    Task<HttpResponse> post(const QString& path, HttpBody body = {}, QList<std::pair<QString, QString>> query = {},
-                            QVariantMap extra = {});
-    Task<HttpResponse> put(const QString& path, HttpBody body = {}, QList<std::pair<QString, QString>> query = {},
-                           QVariantMap extra = {});
+    Task<HttpResponse> post(const QString& path, HttpBody body = {},
+                            QList<std::pair<QString, QString>> query = {}, QVariantMap extra = {});
+    Task<HttpResponse> put(const QString& path, HttpBody body = {},
+                           QList<std::pair<QString, QString>> query = {}, QVariantMap extra = {});
     Task<HttpResponse> request(const QString& method, const QString& path, HttpBody body = {},
                                QList<std::pair<QString, QString>> query = {}, QVariantMap extra = {});
 

@@ -10,11 +10,12 @@ struct TurnGuard {
 };
 }  // namespace
 
-QueuedInterceptor::Queue::Queue() : tail_([] {
-    Completer<void> done;
-    done.complete();
-    return done.future();
-}()) {}
+QueuedInterceptor::Queue::Queue()
+    : tail_([] {
+          Completer<void> done;
+          done.complete();
+          return done.future();
+      }()) {}
 
 Task<Completer<void>> QueuedInterceptor::Queue::take() {
     Completer<void> mine;
@@ -59,7 +60,8 @@ void InterceptorList::insert(size_t index, Item interceptor) {
 }
 
 void InterceptorList::insertBefore(const Interceptor* existing, Item interceptor) {
-    auto it = std::find_if(items_.begin(), items_.end(), [existing](const Item& item) { return item.get() == existing; });
+    auto it = std::find_if(items_.begin(), items_.end(),
+                           [existing](const Item& item) { return item.get() == existing; });
     items_.insert(it, std::move(interceptor));
 }
 

@@ -49,7 +49,9 @@ using ErrorStep = InterceptorStep<HttpError>;
 class Interceptor {
 public:
     virtual ~Interceptor() = default;
-    virtual Task<RequestStep> onRequest(RequestOptions options) { co_return RequestStep::next(std::move(options)); }
+    virtual Task<RequestStep> onRequest(RequestOptions options) {
+        co_return RequestStep::next(std::move(options));
+    }
     virtual Task<ResponseStep> onResponse(HttpResponse response) {
         co_return ResponseStep::next(std::move(response));
     }

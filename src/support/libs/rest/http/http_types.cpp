@@ -1,7 +1,9 @@
 #include "support/libs/rest/http/http_types.h"
 
 namespace {
-QByteArray percentEncoded(const QString& text) { return QUrl::toPercentEncoding(text); }
+QByteArray percentEncoded(const QString& text) {
+    return QUrl::toPercentEncoding(text);
+}
 }  // namespace
 
 qsizetype HttpHeaders::indexOf(const QString& name) const {
@@ -34,7 +36,9 @@ void HttpHeaders::remove(const QString& name) {
     if (index >= 0) entries_.removeAt(index);
 }
 
-bool HttpHeaders::contains(const QString& name) const { return indexOf(name) >= 0; }
+bool HttpHeaders::contains(const QString& name) const {
+    return indexOf(name) >= 0;
+}
 
 QString HttpHeaders::value(const QString& name) const {
     const auto index = indexOf(name);
@@ -71,7 +75,8 @@ QByteArray HttpBody::encoded() const {
             return QByteArray::fromStdString(json.dump());
         case Kind::form: {
             QByteArrayList parts;
-            for (const auto& [name, value] : form) parts.append(percentEncoded(name) + '=' + percentEncoded(value));
+            for (const auto& [name, value] : form)
+                parts.append(percentEncoded(name) + '=' + percentEncoded(value));
             return parts.join('&');
         }
         case Kind::bytes:
@@ -110,12 +115,15 @@ QString RequestOptions::fullUrl() const {
         for (const auto& [name, value] : queryParameters) {
             parts.append(QString::fromLatin1(percentEncoded(name) + '=' + percentEncoded(value)));
         }
-        url += (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + parts.join(QLatin1Char('&'));
+        url += (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) +
+               parts.join(QLatin1Char('&'));
     }
     return url;
 }
 
-QUrl RequestOptions::uri() const { return QUrl::fromEncoded(fullUrl().toUtf8(), QUrl::StrictMode); }
+QUrl RequestOptions::uri() const {
+    return QUrl::fromEncoded(fullUrl().toUtf8(), QUrl::StrictMode);
+}
 
 QString encodePathSegment(const QString& segment) {
     QString encoded = QString::fromLatin1(percentEncoded(segment));

@@ -112,7 +112,15 @@ struct HttpResponse {
     QString text() const { return QString::fromUtf8(bytes); }
 };
 
-enum class HttpErrorType { connectionTimeout, sendTimeout, receiveTimeout, badResponse, cancel, connectionError, unknown };
+enum class HttpErrorType {
+    connectionTimeout,
+    sendTimeout,
+    receiveTimeout,
+    badResponse,
+    cancel,
+    connectionError,
+    unknown
+};
 
 QString httpErrorTypeName(HttpErrorType type);
 
