@@ -11,18 +11,7 @@
 template <class T>
 T awaitTask(Task<T> task, int limitMs = 30000) {
     Completer<T> outcome;
-    [](Task<T> body, Completer<T> done) -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(body);
-                done.complete();
-            } else {
-                done.complete(co_await std::move(body));
-            }
-        } catch (...) {
-            done.fail(std::current_exception());
-        }
-    }(std::move(task), outcome);
+    async_detail::forward(std::move(task), outcome);
     QElapsedTimer waited;
     waited.start();
     while (!outcome.isCompleted()) {
