@@ -2,6 +2,7 @@
 
 #include "support/app/di.h"
 #include "support/libs/logger/logger_setup.h"
+#include "support/libs/rest/request_ui.h"
 #include "support/libs/translator/translator_service.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_empty_services.h"
@@ -19,6 +20,20 @@ template <class T>
 void lazy() {
     di.registerLazySingleton<T>([] { return std::make_shared<T>(); });
 }
+
+// The request wrapper's view of the progress overlay and the toasts.
+class OverlayRequestProgress : public RequestProgress {
+public:
+    QString show(bool isCancelable, std::function<void()> onCancel) override {
+        return QString::number(di.get<ToolsProgressIndicator>()->show(isCancelable, std::move(onCancel)));
+    }
+    void hide(const QString& key) override { spawn(di.get<ToolsProgressIndicator>()->hide(key.toULongLong())); }
+};
+
+class ToastRequestToasts : public RequestToasts {
+public:
+    void showError(const QString& text) override { di.get<ToolsToast>()->showError(text); }
+};
 }  // namespace
 
 void setupSupportDI(std::vector<std::shared_ptr<LogOutput>> extraLogOutputs) {
@@ -33,6 +48,8 @@ void setupSupportDI(std::vector<std::shared_ptr<LogOutput>> extraLogOutputs) {
     lazy<ToolsVersionChecker>();
     lazy<TranslatorService>();
     lazy<ToolsProgressIndicator>();
+    di.registerLazySingleton<RequestProgress>([] { return std::make_shared<OverlayRequestProgress>(); });
+    di.registerLazySingleton<RequestToasts>([] { return std::make_shared<ToastRequestToasts>(); });
     di.registerFactory<WrapperPlatform>([] { return std::make_shared<WrapperPlatform>(); });
     di.registerFactory<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
     di.registerFactoryParam<UtilsTimer, std::chrono::milliseconds, UtilsTimer::Callback>(
