@@ -5,6 +5,7 @@
 #include "app/app_ui.h"
 #include "app/di_setup.h"
 #include "app/error_handlers.h"
+#include "app/services/service_app_context.h"
 #include "app/tools/boot_logger.h"
 #include "app/tools/window_control.h"
 #include "platform/crash_reporting.h"
@@ -100,7 +101,10 @@ Task<void> App::init(std::shared_ptr<Config> config) {
     co_await run("device_get_name", nothing, 15s, continues);
     co_await run("payloads_init", nothing, {}, continues);
     co_await run("terminals_init", nothing, {}, continues);
-    co_await run("app_context_init", nothing, {}, continues);
+    co_await run("app_context_init", []() -> Task<void> {
+        di.get<ServiceAppContext>();
+        co_return;
+    }, {}, continues);
     co_await run("connection_health_init", nothing, {}, continues);
     co_await run("debug_flags", nothing, {}, continues);
     co_await run("cache_manager", nothing, {}, continues);
