@@ -5,6 +5,10 @@
 #include "app/app_ui.h"
 #include "app/di_setup.h"
 #include "app/error_handlers.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_device.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
 #include "app/services/service_app_context.h"
 #include "app/tools/boot_logger.h"
 #include "app/tools/window_control.h"
@@ -96,11 +100,13 @@ Task<void> App::init(std::shared_ptr<Config> config) {
     co_await run("build_config_init", nothing, 15s, continues);
     co_await run("assets_init", nothing, 30s, continues);
     co_await run("figma_init", nothing, {}, continues);
-    co_await run("auth_init", nothing, {}, continues);
-    co_await run("device_init", nothing, {}, continues);
-    co_await run("device_get_name", nothing, 15s, continues);
-    co_await run("payloads_init", nothing, {}, continues);
-    co_await run("terminals_init", nothing, {}, continues);
+    co_await run("auth_init", [] { return di.get<ServiceAuth>()->init(); }, {}, continues);
+    co_await run("device_init", [] { return di.get<ServiceDevice>()->init(); }, {}, continues);
+    co_await run("device_get_name", []() -> Task<void> {
+        co_await di.get<ServiceDevice>()->getDeviceName();
+    }, 15s, continues);
+    co_await run("payloads_init", [] { return di.get<ServicePayloads>()->init(); }, {}, continues);
+    co_await run("terminals_init", [] { return di.get<ServiceTerminals>()->init(); }, {}, continues);
     co_await run("app_context_init", []() -> Task<void> {
         di.get<ServiceAppContext>();
         co_return;
@@ -111,7 +117,7 @@ Task<void> App::init(std::shared_ptr<Config> config) {
     boot.log(QStringLiteral("App.init COMPLETE"));
 }
 
-std::optional<Json> App::tryParsePayloadData(const QStringList& args) {
+std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
     logI(QStringLiteral("tryParsePayloadData in args ") + args.join(QStringLiteral(", ")));
     if (args.isEmpty()) {
         logI(QStringLiteral("Args is empty skip"));
@@ -121,11 +127,9 @@ std::optional<Json> App::tryParsePayloadData(const QStringList& args) {
         Json json = Json::parse(args.join(QLatin1Char(' ')).toStdString());
         if (!json.is_object()) throw std::invalid_argument("the arguments are not one JSON object");
         logI(QStringLiteral("step1 json ") + QString::fromStdString(json.dump()));
-        for (const char* key : {"connection", "terminal_info"}) {
-            if (!json.contains(key)) throw std::invalid_argument(std::string("missing key \"") + key + "\"");
-        }
+        PayloadData payload = PayloadData::fromJson(json);
         logI(QStringLiteral("step2 payload ") + QString::fromStdString(json.dump()));
-        return json;
+        return payload;
     } catch (const std::exception& error) {
         logE(QStringLiteral("Error parse args"), error);
         return std::nullopt;
@@ -146,7 +150,13 @@ Task<void> App::start(std::shared_ptr<Config> config, QStringList args) {
         });
         if (startPayloadData) {
             // A store that cannot take the payload must not keep the UI from starting.
-            co_await boot.step(QStringLiteral("apply_start_payload"), nothing, {}, true);
+            co_await boot.step(QStringLiteral("apply_start_payload"), []() -> Task<void> {
+                RootPayload root;
+                root.secondsLeft = 1;
+                root.payload = *startPayloadData;
+                di.get<ServicePayloads>()->setData(std::move(root));
+                co_return;
+            }, {}, true);
         }
 
         auto uiStarted = std::make_shared<bool>(false);

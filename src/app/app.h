@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/app_ui.h"
+#include "app/models/payload.h"
 #include "configs/config.h"
 #include "support/libs/json_models/json_serializable_model.h"
 #include "support/utils/async.h"
@@ -18,10 +19,10 @@ public:
     static Task<void> init(std::shared_ptr<Config> config);
 
     // The pairing payload's data part from the process arguments joined with blanks, or none.
-    static std::optional<Json> tryParsePayloadData(const QStringList& args);
+    static std::optional<PayloadData> tryParsePayloadData(const QStringList& args);
 
     // Set once by "parse_payload".
-    static inline std::optional<Json> startPayloadData;
+    static inline std::optional<PayloadData> startPayloadData;
 
     // What starting the user interface means; tests count the starts instead.
     static inline std::function<void()> startUi = AppUi::start;

@@ -1,0 +1,39 @@
+#include "app/services/alert_presenter.h"
+
+#include "app/services/app_texts.h"
+#include "support/libs/logger/logger.h"
+
+using namespace std::chrono_literals;
+
+AlertRequest AlertPresenter::errorRetry(const QString& debugMessage, std::function<void()> retry,
+                                        bool isCancelable) {
+    AlertRequest request;
+    request.title = appText(QStringLiteral("errorUnknown"));
+    request.isError = true;
+    request.debugMessage = debugMessage;
+    request.buttonText = appText(QStringLiteral("alertRepeat"));
+    request.onButtonTap = std::move(retry);
+    request.autoTapButtonAfter = 10s;
+    request.isCancelable = isCancelable;
+    return request;
+}
+
+Task<void> LoggingAlertPresenter::showAlert(AlertRequest request) {
+    logWithoutCaller(LogLevel::error, QStringLiteral("Alert [") + request.title + QStringLiteral("] debug[") +
+                                          request.debugMessage + QStringLiteral("]"));
+    if (!request.autoTapButtonAfter) co_return;
+    co_await sleepFor(*request.autoTapButtonAfter);
+    if (request.onButtonTap) request.onButtonTap();
+}
+
+void LoggingAlertPresenter::showConnectDialog(bool isCancelable) {
+    logWithoutCaller(LogLevel::info, QStringLiteral("Connect dialog requested isCancelable[") +
+                                         (isCancelable ? QStringLiteral("true") : QStringLiteral("false")) +
+                                         QStringLiteral("]"));
+}
+
+std::shared_ptr<AlertPresenter> alertPresenter() {
+    if (di.isRegistered<AlertPresenter>()) return di.get<AlertPresenter>();
+    static const auto fallback = std::make_shared<LoggingAlertPresenter>();
+    return fallback;
+}
