@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "app/app.h"
+#include "app/services/service_payloads.h"
 #include "app/tools/boot_logger.h"
 #include "configs/config_product.h"
 #include "recording_crash_reporting.h"
@@ -41,7 +42,10 @@ protected:
 }  // namespace
 
 TEST_F(AppStartTest, RunsEveryStepInOrderAndStartsTheUiOnce) {
-    const QString payload = QStringLiteral(R"({"connection": {"terminal_id": "t1"}, "terminal_info": {"x": 1}})");
+    const QString payload = QStringLiteral(
+        R"({"connection": {"terminal_id": "t1", "component_name": "plugin"}, "terminal_info": {)"
+        R"("terminal": {"id": "a", "name": "Касса 1"}, "terminal_group": {"id": "g", "name": "Зал"}, )"
+        R"("restaurant": {"name": "R", "company_name": "C", "address": "A"}}})");
     awaitTask(start(payload.split(QLatin1Char(' '))));
     const QStringList expectedInit = {
         "register_config", "widgets_binding", "setupDI", "package_info", "error_handlers", "device_ui_flags",
@@ -60,12 +64,19 @@ TEST_F(AppStartTest, RunsEveryStepInOrderAndStartsTheUiOnce) {
     EXPECT_TRUE(lines.contains("crash reporting app runner -> start UI"));
     EXPECT_EQ(uiStarts, 1);
     ASSERT_TRUE(App::startPayloadData);
-    EXPECT_EQ((*App::startPayloadData)["connection"]["terminal_id"], "t1");
+    EXPECT_EQ(App::startPayloadData->connection.terminalId, "t1");
+    // Stored as the pairing with one second left.
+    const auto& stored = di.get<ServicePayloads>()->rootPayload();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->secondsLeft, 1);
+    EXPECT_EQ(stored->payload, *App::startPayloadData);
+    di.get<ServicePayloads>()->clear();
 }
 
 TEST_F(AppStartTest, ArgumentsThatAreNotAPayloadSkipTheApplyStep) {
     for (const QStringList& args : {QStringList{}, QStringList{"not", "json"}, QStringList{"[1,2]"},
-                                    QStringList{R"({"connection": {}})"}}) {
+                                    QStringList{R"({"connection": {}})"},
+                                    QStringList{R"({"connection": {"terminal_id": "t1"}, "terminal_info": {}})"}}) {
         lines.clear();
         di.reset();
         awaitTask(start(args));
