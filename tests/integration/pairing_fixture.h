@@ -44,7 +44,12 @@ public:
     bool hasContext() const override { return context; }
     Task<void> showAlert(AlertRequest request) override {
         alerts.push_back(request);
-        if (!autoTap || !request.autoTapButtonAfter) co_return;
+        if (!autoTap) {
+            auto closed = closeAlerts.future();  // stays open until the test closes it
+            co_await closed;
+            co_return;
+        }
+        if (!request.autoTapButtonAfter) co_return;
         co_await sleepFor(*request.autoTapButtonAfter);
         if (request.onButtonTap) request.onButtonTap();
     }
@@ -58,6 +63,7 @@ public:
 
     bool context = true;
     bool autoTap = true;
+    Completer<void> closeAlerts;
     std::vector<AlertRequest> alerts;
     std::vector<bool> connectDialogs;
 };

@@ -1,0 +1,154 @@
+#include <QRegularExpression>
+
+#include "app/services/service_app_context.h"
+#include "pairing_fixture.h"
+#include "views/home/screen_home_model.h"
+
+using namespace std::chrono_literals;
+using Route = FakeBackEnd::Route;
+
+class PairingTimer : public PairingFixture {
+protected:
+    void SetUp() override {
+        PairingFixture::SetUp();
+        pair();
+        holdToken("access-0");
+        backEnd.acceptToken("access-0");
+        awaitTask(terminals()->sendConnect());
+    }
+    // Confirmed at creation, so a renewal is one POST.
+    void confirmSubscription() {
+        backEnd.createdTaskStatus = 1;
+        awaitTask(terminals()->sendSubscribe());
+    }
+    // Fires the timer check due in `by` and lets its requests finish.
+    void tick(std::chrono::milliseconds by) {
+        clock.advance(by);
+        settle();
+    }
+};
+
+TEST_F(PairingTimer, RenewsAfterTheDefault180MinutesOnly) {
+    confirmSubscription();
+    ASSERT_EQ(count(Route::createTask), 1);
+    const auto last = *terminals()->lastSubscribedAt;
+    clock.setWallTime(last + 179min - 60s);
+    tick(60s);
+    EXPECT_EQ(count(Route::createTask), 1);
+    EXPECT_TRUE(terminals()->isSubscriptionTimerRunning());
+    clock.setWallTime(last + 180min + 1s - 60s);
+    tick(60s);
+    EXPECT_EQ(count(Route::createTask), 2);
+    EXPECT_EQ(marks->marks.last(), "success таймер");
+    EXPECT_TRUE(terminals()->isSubscriptionTimerRunning());
+}
+
+TEST_F(PairingTimer, SessionExpiryOfTheContextShortensTheWindow) {
+    for (const auto& [minutes, renewsAt31] : std::vector<std::pair<int, bool>>{{30, true}, {0, false}, {-5, false}}) {
+        SCOPED_TRACE(minutes);
+        di.get<ServiceAppContext>()->setContext(AppContext::fromJson(
+            Json{{"settings", {{"session_expiration_time_minutes", minutes}}}}));
+        confirmSubscription();
+        const int before = count(Route::createTask);
+        clock.setWallTime(*terminals()->lastSubscribedAt + 30min + 1s - 60s);
+        tick(60s);
+        EXPECT_EQ(count(Route::createTask), before + (renewsAt31 ? 1 : 0));
+    }
+}
+
+TEST_F(PairingTimer, CreationErrorsRetryEvery300SecondsThenOneAlertAfter60Minutes) {
+    presenter->autoTap = false;
+    backEnd.failNext(Route::createTask, 100, 500, Json{{"detail", "Сбой"}});
+    terminals()->startSubscriptionTimer();
+    tick(60s);  // first failing check
+    ASSERT_EQ(count(Route::createTask), 1);
+    EXPECT_TRUE(terminals()->firstTimerErrorAt);
+    for (int retry = 1; retry <= 11; ++retry) {
+        tick(299s);
+        EXPECT_EQ(count(Route::createTask), retry);
+        tick(1s);
+        EXPECT_EQ(count(Route::createTask), retry + 1);
+    }
+    EXPECT_TRUE(presenter->alerts.empty());
+    tick(300s);  // 60 minutes after the first error
+    EXPECT_EQ(count(Route::createTask), 13);
+    ASSERT_EQ(presenter->alerts.size(), 1u);
+    EXPECT_EQ(presenter->alerts[0].title, "errorUnknown");
+    EXPECT_EQ(presenter->alerts[0].buttonText, "alertRepeat");
+    EXPECT_FALSE(presenter->alerts[0].isCancelable);
+    EXPECT_TRUE(presenter->alerts[0].debugMessage.contains("Сбой")) << presenter->alerts[0].debugMessage.toStdString();
+    EXPECT_TRUE(terminals()->isErrorPopupShown);
+    // While the alert is open nothing is scheduled.
+    tick(30min);
+    EXPECT_EQ(count(Route::createTask), 13);
+    EXPECT_EQ(presenter->alerts.size(), 1u);
+    EXPECT_EQ(marks->marks.filter(QRegularExpression("^error исключение_колбэка_таймера ")).size(), 13);
+}
+
+TEST_F(PairingTimer, ATimerCheckWithoutConfirmationRestartsTheMinuteTimer) {
+    backEnd.taskStatuses = {0};
+    terminals()->startSubscriptionTimer();
+    tick(60s);
+    for (int poll = 1; poll <= 3; ++poll) {
+        tick(20s);
+        ASSERT_TRUE(waitFor(Route::getTask, poll));
+    }
+    settle();
+    EXPECT_EQ(count(Route::getTask), 3);
+    EXPECT_TRUE(terminals()->isSubscriptionTimerRunning());
+    tick(60s);
+    EXPECT_EQ(count(Route::createTask), 2);
+}
+
+TEST_F(PairingTimer, ClearStopsTheTimerAndKeepsTheTerminalId) {
+    const QString id = terminals()->localTerminalId;
+    terminals()->startSubscriptionTimer();
+    terminals()->clear();
+    EXPECT_FALSE(terminals()->connectData);
+    EXPECT_FALSE(terminals()->isSubscriptionTimerRunning());
+    tick(10min);
+    EXPECT_EQ(count(Route::createTask), 0);
+    EXPECT_EQ(terminals()->localTerminalId, id);
+}
+
+TEST_F(PairingTimer, HomeStartConnectsAndSubscribesOrAsksForPairing) {
+    backEnd.peer.clearRequests();
+    auth()->clear();
+    backEnd.createdTaskStatus = 1;
+    {
+        ScreenHomeModel home;
+        EXPECT_EQ(di.get<ToolsStorage>()->getBool(ScreenHomeModel::keyDebugEnabled), false);
+        awaitTask(home.checkConfig());
+    }
+    EXPECT_EQ(backEnd.requestLines().size(), 3);
+    EXPECT_EQ(count(Route::token), 1);
+    EXPECT_EQ(count(Route::connect), 1);
+    EXPECT_EQ(count(Route::createTask), 1);
+    EXPECT_TRUE(presenter->connectDialogs.empty());
+
+    payloads()->clear();
+    ScreenHomeModel unpaired;
+    awaitTask(unpaired.checkConfig());
+    EXPECT_EQ(presenter->connectDialogs, std::vector<bool>{false});
+    EXPECT_EQ(backEnd.requestLines().size(), 3);
+}
+
+TEST_F(PairingTimer, HomeRetriesAFailedTokenAfterTenSeconds) {
+    backEnd.peer.clearRequests();
+    auth()->clear();
+    backEnd.failNext(Route::token, 1, 503, Json{{"detail", "Недоступен"}});
+    ScreenHomeModel home;
+    home.onFirstFrame();
+    ASSERT_TRUE(spinUntil([&] { return !presenter->alerts.empty(); }));
+    EXPECT_EQ(presenter->alerts[0].title, "errorUnknown");
+    EXPECT_EQ(crashReporting.exceptions.size() >= 1, true);
+    EXPECT_EQ(count(Route::token), 1);
+    tick(9s);
+    EXPECT_EQ(count(Route::token), 1);
+    backEnd.createdTaskStatus = 1;
+    tick(1s);
+    ASSERT_TRUE(waitFor(Route::createTask, 1));
+    EXPECT_EQ(count(Route::token), 2);
+    EXPECT_EQ(count(Route::connect), 1);
+    EXPECT_EQ(presenter->alerts.size(), 1u);
+}
