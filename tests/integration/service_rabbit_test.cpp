@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QUuid>
+
+#include "app/models/events.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
+#include "await.h"
+#include "configs/config_product.h"
+#include "rabbit_broker.h"
+#include "support/app/di.h"
+#include "support/libs/logger/limited_console_output.h"
+#include "support/libs/logger/logger_setup.h"
+#include "support/tools/tools_event_bus.h"
+#include "support/tools/tools_storage.h"
+
+namespace {
+
+[[maybe_unused]] testing::Environment* const brokerEnvironment =
+    testing::AddGlobalTestEnvironment(new RabbitBrokerEnvironment);
+
+RabbitBroker& broker() {
+    return RabbitBrokerEnvironment::broker();
+}
+
+template <class Predicate>
+bool waitUntil(Predicate done, int limitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+// The listener with the real client against the test broker. The full reconnect's connect step stands
+// in for the terminals service by starting the listener again with the same broker credentials.
+class ServiceRabbitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        di.reset();
+        registerLogger(false);
+        di.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings{}));
+        di.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
+        awaitTask(di.get<ToolsStorage>()->init());
+        di.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+        di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+        di.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+        di.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+        di.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
+        di.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+        ServiceReconnectManager::Steps steps = ServiceReconnectManager::defaultSteps();
+        steps.sendConnect = []() -> Task<void> { co_await di.get<ServiceRabbit>()->startListen(config()); };
+        steps.subscribe = [](QString) -> Task<void> { co_return; };
+        di.registerSingleton<ServiceReconnectManager>(std::make_shared<ServiceReconnectManager>(steps));
+
+        ownId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        di.get<ServiceTerminals>()->localTerminalId = ownId;
+        queue = ownId + QStringLiteral("-lumeno-app");
+        pair();
+        subscriber = di.get<ToolsEventBus>()->subscribe<EventAppContextChanged>(
+            [this](const EventAppContextChanged&) { ++events; });
+    }
+    void TearDown() override {
+        subscriber.reset();
+        di.get<ServiceReconnectManager>()->onDispose();
+        awaitTask(di.get<ServiceRabbit>()->onDispose());
+        di.get<ToolsStorage>()->remove(ServicePayloads::keyPayload);
+        broker().deleteQueue(queue);
+        di.reset();
+    }
+
+    static RabbitMQConfig config() {
+        RabbitMQConfig c;
+        c.host = broker().host();
+        c.port = QString::number(broker().port());
+        c.vhost = broker().vhost();
+        c.user = broker().user();
+        c.password = broker().password();
+        return c;
+    }
+    static void pair() {
+        RootPayload root;
+        root.secondsLeft = 1;
+        root.payload = PayloadData::fromJson(
+            Json{{"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
+                 {"terminal_info",
+                  {{"terminal", {{"id", "t"}, {"name", "n"}}},
+                   {"terminal_group", {{"id", "g"}, {"name", "n"}}},
+                   {"restaurant", {{"name", "r"}, {"company_name", "c"}, {"address", "a"}}}}}});
+        di.get<ServicePayloads>()->setData(root);
+    }
+    QByteArray contextMessage(const char* greeting) const {
+        Json data{{"terminal_id", ownId.toStdString()},
+                  {"component_key", "lumeno-app"},
+                  {"method", "lm_update_context"},
+                  {"payload", {{"terminalId", "pos-1"}, {"greetingText", greeting}}}};
+        return QByteArray::fromStdString(Json{{"method", "create_task"}, {"data", data}}.dump());
+    }
+    static int loggedCount(const QString& text) {
+        int count = 0;
+        for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash()) {
+            for (const auto& line : entry.lines) count += line.contains(text) ? 1 : 0;
+        }
+        return count;
+    }
+    bool consuming() { return broker().consumerTags(queue).contains(queue); }
+    void listen() {
+        ASSERT_TRUE(broker().declareQueue(queue));
+        awaitTask(di.get<ServiceRabbit>()->startListen(config()));
+        ASSERT_TRUE(consuming());
+    }
+    std::optional<QString> greeting() const {
+        auto context = di.get<ServiceAppContext>()->appContext();
+        return context ? context->greetingText : std::nullopt;
+    }
+
+    QString ownId;
+    QString queue;
+    std::shared_ptr<EventBusSubscriber<EventAppContextChanged>> subscriber;
+    int events = 0;
+};
+
+TEST_F(ServiceRabbitTest, PublishedContextReachesTheContextServiceWithOneEvent) {
+    listen();
+    ASSERT_TRUE(broker().publish(queue, contextMessage("Здравствуйте")));
+    ASSERT_TRUE(waitUntil([this] { return events > 0; }, 5000));
+    EXPECT_EQ(greeting(), QStringLiteral("Здравствуйте"));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(di.get<ServiceConnectionHealth>()->rabbitMessages, 1);
+    EXPECT_EQ(loggedCount(broker().password()), 0);
+}
+
+TEST_F(ServiceRabbitTest, MissingQueueFailsTheStartAndRequestsAReconnect) {
+    EXPECT_THROW(awaitTask(di.get<ServiceRabbit>()->startListen(config())), std::exception);
+    EXPECT_EQ(loggedCount(QStringLiteral("ServiceReconnectManager[rabbit_queue_setup_error]: запрос полного реконнекта")),
+              1);
+    di.get<ServiceReconnectManager>()->cancelPending();
+}
+
+TEST_F(ServiceRabbitTest, DeletedQueueLeadsToOneDebouncedFullReconnect) {
+    listen();
+    ASSERT_TRUE(broker().deleteQueue(queue));
+    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("Rabbit consumer завершен")) > 0; }, 5000));
+    ASSERT_TRUE(broker().declareQueue(queue));  // the point of sale brings the queue back
+    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, 15000));
+    EXPECT_TRUE(consuming());
+    EXPECT_EQ(loggedCount(QStringLiteral("старт полного реконнекта")), 1);
+
+    ASSERT_TRUE(broker().publish(queue, contextMessage("Снова")));
+    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("Снова"); }, 5000));
+}
+
+TEST_F(ServiceRabbitTest, BrokerStopAndRestartEndsInAConsumerAgain) {
+    listen();
+    ASSERT_TRUE(broker().stopApp());
+    ASSERT_TRUE(waitUntil([] { return !di.get<ServiceRabbit>()->isConnected; }, 15000));
+    ASSERT_TRUE(broker().startApp());
+    ASSERT_TRUE(waitUntil([this] { return di.get<ServiceRabbit>()->isConnected && consuming(); }, 40000));
+    ASSERT_TRUE(broker().publish(queue, contextMessage("После перезапуска")));
+    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После перезапуска"); }, 5000));
+}
+
+}  // namespace
