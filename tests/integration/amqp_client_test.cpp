@@ -274,6 +274,25 @@ TEST_F(AmqpClientTest, BrokerClosingTheConnectionIsAConnectionError) {
     EXPECT_EQ(declared.error->role, AmqpErrorRole::ConnectionError);
 }
 
+TEST_F(AmqpClientTest, BrokerRestartIsAConnectionErrorAndANewConnectionConsumesAgain) {
+    const QString queue = newQueue();
+    Recorder recorder;
+    auto connection = consumer(queue, recorder);
+
+    ASSERT_TRUE(broker().stopApp());
+    ASSERT_TRUE(waitUntil([&] { return !recorder.streamErrors.isEmpty(); }));
+    ASSERT_EQ(recorder.listenerErrors.size(), 1);
+    EXPECT_EQ(recorder.listenerErrors[0].role, AmqpErrorRole::ConnectionError);
+    EXPECT_EQ(recorder.streamErrors[0].role, AmqpErrorRole::ConnectionError);
+    ASSERT_TRUE(broker().startApp());
+
+    Recorder again;
+    auto reconnected = consumer(queue, again);
+    ASSERT_TRUE(broker().publish(queue, "after restart"));
+    ASSERT_TRUE(waitUntil([&] { return again.messages.size() == 1; }));
+    EXPECT_EQ(again.messages[0], QByteArray("after restart"));
+}
+
 TEST_F(AmqpClientTest, CloseReturnsAtOnceAndNothingArrivesAfterIt) {
     const QString queue = newQueue();
     const QString name = randomName();

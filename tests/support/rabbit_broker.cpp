@@ -197,20 +197,26 @@ bool RabbitBroker::isRunning() const {
 
 void RabbitBroker::stop() {
     if (server_) {
-        if (group_ > 0 && server_->state() != QProcess::NotRunning) {
-            ::kill(-static_cast<pid_t>(group_), SIGCONT);
-            ::kill(-static_cast<pid_t>(group_), SIGTERM);
-            if (!server_->waitForFinished(10000)) {
-                ::kill(-static_cast<pid_t>(group_), SIGKILL);
-                server_->waitForFinished(5000);
-            }
+        if (group_ > 0) {
+            const pid_t group = -static_cast<pid_t>(group_);
+            ::kill(group, SIGCONT);
+            ::kill(group, SIGTERM);
+            // The script may end before the VM has finished its shutdown: wait for the whole group.
+            QElapsedTimer clock;
+            clock.start();
+            server_->waitForFinished(10000);
+            while (::kill(group, 0) == 0 && clock.elapsed() < 10000) QThread::msleep(20);
+            if (::kill(group, SIGKILL) == 0) std::cout << "[ broker   ] killed after 10 s" << std::endl;
+            server_->waitForFinished(5000);
         }
-        // epmd and stray children of the group, whatever the server did.
-        if (group_ > 0) ::kill(-static_cast<pid_t>(group_), SIGKILL);
         server_.reset();
     }
     group_ = 0;
     frozen_ = false;
+    if (dir_ && qEnvironmentVariableIsSet("LUMENO_KEEP_BROKER_DIR")) {
+        dir_->setAutoRemove(false);
+        std::cout << "[ broker   ] files kept in " << dir_->path().toStdString() << std::endl;
+    }
     dir_.reset();
 }
 
