@@ -10,6 +10,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
 #include "app/tools/boot_logger.h"
 #include "app/tools/window_control.h"
 #include "platform/crash_reporting.h"
@@ -111,7 +112,10 @@ Task<void> App::init(std::shared_ptr<Config> config) {
         di.get<ServiceAppContext>();
         co_return;
     }, {}, continues);
-    co_await run("connection_health_init", nothing, {}, continues);
+    co_await run("connection_health_init", []() -> Task<void> {
+        di.get<ServiceConnectionHealth>()->init();
+        co_return;
+    }, {}, continues);
     co_await run("debug_flags", nothing, {}, continues);
     co_await run("cache_manager", nothing, {}, continues);
     boot.log(QStringLiteral("App.init COMPLETE"));

@@ -6,9 +6,12 @@
 #include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
@@ -32,7 +35,11 @@ Task<void> setupDI() {
     lazy<ServicePayloads>();
     lazy<ServiceTerminals>();
     lazy<ServiceAppContext>();
+    lazy<ServiceConnectionHealth>();
     lazy<ServiceDevice>();
+    lazy<ServiceRabbit>();
+    lazy<ServiceReconnectManager>();
+    di.registerLazySingleton<ReconnectRequester>([] { return di.get<ServiceReconnectManager>(); });
     di.registerLazySingleton<AuthRestClient>(
         [] { return std::make_shared<AuthRestClient>(di.get<Config>()->authBaseUrl()); });
     di.registerLazySingleton<PayloadsRestClient>(
