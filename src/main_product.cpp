@@ -1,9 +1,11 @@
 #include "app/app.h"
+#include "app/app_ui.h"
 #include "app/error_handlers.h"
 #include "configs/config_product.h"
 #include "app/tools/boot_logger.h"
 #include "support/app/app_identity.h"
 #include "support/app/di.h"
+#include "views/home/screen_home_model.h"
 
 namespace {
 std::shared_ptr<Config> productConfig() {
@@ -28,8 +30,15 @@ int main(int argc, char** argv) {
     applyAppIdentity();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
+    // The home screen's start: created with the first frame, it checks the pairing and connects.
+    std::unique_ptr<ScreenHomeModel> home;
+    AppUi::afterFirstFrame([&home] {
+        home = std::make_unique<ScreenHomeModel>();
+        home->onFirstFrame();
+    });
     run(std::move(args));
     const int result = app.exec();
+    home.reset();
     di.reset();
     return result;
 }

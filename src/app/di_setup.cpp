@@ -4,6 +4,8 @@
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
 #include "app/services/alert_presenter.h"
+#include "app/services/broker_listener.h"
+#include "app/services/reconnect_requester.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
@@ -36,8 +38,10 @@ Task<void> setupDI() {
     lazy<ServiceTerminals>();
     lazy<ServiceAppContext>();
     lazy<ServiceConnectionHealth>();
+    di.registerLazySingleton<ConnectionMarks>([] { return di.get<ServiceConnectionHealth>(); });
     lazy<ServiceDevice>();
     lazy<ServiceRabbit>();
+    di.registerLazySingleton<BrokerListener>([] { return di.get<ServiceRabbit>(); });
     lazy<ServiceReconnectManager>();
     di.registerLazySingleton<ReconnectRequester>([] { return di.get<ServiceReconnectManager>(); });
     di.registerLazySingleton<AuthRestClient>(

@@ -77,17 +77,6 @@ public:
     QStringList marks;
 };
 
-// Runs the Qt loop until `condition` holds (at most `limitMs` of real time).
-inline bool spinUntil(const std::function<bool()>& condition, int limitMs = 5000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() >= limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
 // Real time for answers in flight to arrive and be handled before the virtual clock moves on.
 inline void settle() {
     spinUntil([] { return false; }, 100);
@@ -112,7 +101,9 @@ protected:
         awaitTask(setupDI());
         di.unregister<AlertPresenter>();
         di.registerSingleton<AlertPresenter>(presenter);
+        di.unregister<BrokerListener>();
         di.registerSingleton<BrokerListener>(broker);
+        di.unregister<ConnectionMarks>();
         di.registerSingleton<ConnectionMarks>(marks);
         di.unregister<RequestProgress>();
         di.unregister<RequestToasts>();

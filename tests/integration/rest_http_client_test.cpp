@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "peers/fake_http_peer.h"
-#include "rest_await.h"
+#include "await.h"
 #include "support/libs/rest/http/http_client.h"
 
 using namespace std::chrono_literals;

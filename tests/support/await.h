@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <functional>
 #include <stdexcept>
 
 #include "support/utils/async.h"
@@ -26,4 +28,15 @@ T awaitTask(Task<T> task, int limitMs = 30000) {
             return f.await_resume();
         }
     }(future);
+}
+
+// Runs the loop until `condition` holds; false when `limitMs` of real time passed first.
+inline bool spinUntil(const std::function<bool()>& condition, int limitMs = 5000) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() >= limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
 }
