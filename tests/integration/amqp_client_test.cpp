@@ -14,14 +14,16 @@
 
 namespace {
 
-[[maybe_unused]] testing::Environment* const brokerEnvironment = testing::AddGlobalTestEnvironment(new RabbitBrokerEnvironment);
+[[maybe_unused]] testing::Environment* const brokerEnvironment =
+    testing::AddGlobalTestEnvironment(new RabbitBrokerEnvironment);
 
 RabbitBroker& broker() {
     return RabbitBrokerEnvironment::broker();
 }
 
 QString randomName() {
-    static const QString alphabet = QStringLiteral("AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz1234567890");
+    static const QString alphabet =
+        QStringLiteral("AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz1234567890");
     QString name;
     for (int i = 0; i < 8; ++i) name += alphabet[QRandomGenerator::global()->bounded(alphabet.size())];
     return name + QStringLiteral("_lumeno-app");
@@ -121,7 +123,8 @@ TEST_F(AmqpClientTest, ConsumesPublishedMessagesInOrderWithExactBodies) {
     auto connection = consumer(queue, recorder);
 
     QByteArray large(35 * 1024, '\0');
-    for (qsizetype i = 0; i < large.size(); ++i) large[i] = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(QRandomGenerator::global()->bounded(256));
     const QList<QByteArray> bodies{
         QByteArray("{\"method\":\"create_task\"}"),
         QByteArray("zero\0inside\xff\xfe", 14),
@@ -148,7 +151,9 @@ TEST_F(AmqpClientTest, BrokerSeesTheConnectionNameAndTheQueueAsConsumerTag) {
 
     const auto named = broker().connectionsNamed(name);
     ASSERT_EQ(named.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{8}_lumeno-app$")).match(named[0].clientName).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{8}_lumeno-app$"))
+                    .match(named[0].clientName)
+                    .hasMatch());
     EXPECT_EQ(broker().consumerTags(queue), QStringList{queue});
 
     connection->close();
@@ -195,8 +200,10 @@ TEST_F(AmqpClientTest, WrongPasswordFailsWithConnectionFailedAfterEveryAttempt) 
 
     ASSERT_TRUE(opened.error);
     EXPECT_EQ(opened.error->role, AmqpErrorRole::ConnectionFailed);
-    EXPECT_TRUE(opened.error->text.contains(QStringLiteral("after 5 attempts"))) << opened.error->text.toStdString();
-    EXPECT_TRUE(opened.error->text.contains(QStringLiteral("ACCESS_REFUSED"))) << opened.error->text.toStdString();
+    EXPECT_TRUE(opened.error->text.contains(QStringLiteral("after 5 attempts")))
+        << opened.error->text.toStdString();
+    EXPECT_TRUE(opened.error->text.contains(QStringLiteral("ACCESS_REFUSED")))
+        << opened.error->text.toStdString();
     EXPECT_FALSE(opened.error->toString().contains(settings.password));
     // Four pauses of 1.5 s lie between the five attempts.
     EXPECT_GE(elapsed, 4 * 1500);
@@ -217,7 +224,37 @@ TEST_F(AmqpClientTest, NothingListeningFailsWithConnectionFailed) {
     ASSERT_TRUE(waitUntil([&] { return opened.finished(); }));
     ASSERT_TRUE(opened.error);
     EXPECT_EQ(opened.error->role, AmqpErrorRole::ConnectionFailed);
-    EXPECT_TRUE(opened.error->text.contains(QStringLiteral("after 2 attempts"))) << opened.error->text.toStdString();
+    EXPECT_TRUE(opened.error->text.contains(QStringLiteral("after 2 attempts")))
+        << opened.error->text.toStdString();
+}
+
+// With a 1 s heartbeat the broker drops a silent peer after about 2 s: the connection must keep
+// beating both before it consumes and while a consumer waits for messages.
+TEST_F(AmqpClientTest, QuietConnectionKeepsHeartbeating) {
+    const QString queue = newQueue();
+    AmqpSettings settings = settingsFor(randomName());
+    settings.heartbeatSeconds = 1;
+    Recorder recorder;
+    AmqpConnection connection(settings);
+    connection.setErrorListener(recorder.listener());
+    Outcome opened;
+    connection.open(opened.onDone(), opened.onFailed());
+    ASSERT_TRUE(waitUntil([&] { return opened.finished(); }));
+    ASSERT_TRUE(opened.done);
+
+    QTest::qWait(3000);
+    Outcome declared, consuming;
+    connection.declareQueuePassive(queue, declared.onDone(), declared.onFailed());
+    connection.consume(queue, queue, recorder.handlers(), consuming.onDone(), consuming.onFailed());
+    ASSERT_TRUE(waitUntil([&] { return consuming.finished(); }));
+    EXPECT_TRUE(declared.done);
+    EXPECT_TRUE(consuming.done);
+
+    QTest::qWait(3000);
+    ASSERT_TRUE(broker().publish(queue, "still here"));
+    ASSERT_TRUE(waitUntil([&] { return recorder.messages.size() == 1; }));
+    EXPECT_TRUE(recorder.listenerErrors.isEmpty());
+    EXPECT_TRUE(recorder.streamErrors.isEmpty());
 }
 
 TEST_F(AmqpClientTest, DeletingTheQueueEndsTheConsumer) {

@@ -5,9 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,7 +25,8 @@ QString findTool(const QString& name) {
     if (QFileInfo(bundled).isExecutable()) return bundled;
     const QString onPath = QStandardPaths::findExecutable(name);
     if (!onPath.isEmpty()) return onPath;
-    return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
+    return QStandardPaths::findExecutable(name,
+                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
 }
 
 quint16 freePort(const QList<quint16>& taken) {
@@ -39,7 +40,8 @@ quint16 freePort(const QList<quint16>& taken) {
 }
 
 QString randomText(int length) {
-    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    static const QString alphabet =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     QString text;
     for (int i = 0; i < length; ++i) text += alphabet[QRandomGenerator::global()->bounded(alphabet.size())];
     return text;
@@ -110,7 +112,8 @@ bool RabbitBroker::start(QString* error) {
 
     const QString server = findTool(QStringLiteral("rabbitmq-server"));
     const QString epmd = QStandardPaths::findExecutable(QStringLiteral("epmd"));
-    if (server.isEmpty() || epmd.isEmpty()) return fail(QStringLiteral("rabbitmq-server or epmd is not installed"));
+    if (server.isEmpty() || epmd.isEmpty())
+        return fail(QStringLiteral("rabbitmq-server or epmd is not installed"));
 
     dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lumeno-rabbit-XXXXXX"));
     if (!dir_->isValid()) return fail(QStringLiteral("no temp dir"));
@@ -223,7 +226,8 @@ void RabbitBroker::stop() {
 QString RabbitBroker::logTail() const {
     if (!dir_) return {};
     QString tail;
-    for (const QString& name : {QStringLiteral("/server.out"), QStringLiteral("/log/") + nodeName_ + ".log"}) {
+    for (const QString& name :
+         {QStringLiteral("/server.out"), QStringLiteral("/log/") + nodeName_ + ".log"}) {
         QFile file(dir_->path() + name);
         if (file.open(QIODevice::ReadOnly)) tail += QString::fromUtf8(file.readAll().right(3000));
     }
@@ -246,7 +250,8 @@ bool RabbitBroker::runTool(const QString& program, const QStringList& arguments,
     const QByteArray out = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::cerr << "[ broker   ] " << program.toStdString() << " " << arguments.value(0).toStdString()
-                  << " failed: " << process.readAllStandardError().toStdString() << out.toStdString() << std::endl;
+                  << " failed: " << process.readAllStandardError().toStdString() << out.toStdString()
+                  << std::endl;
         return false;
     }
     if (output) *output = out;
@@ -269,21 +274,22 @@ bool RabbitBroker::declareQueue(const QString& queue, bool durable) {
 }
 
 bool RabbitBroker::deleteQueue(const QString& queue) {
-    return runTool(QStringLiteral("amqp-delete-queue"), {QStringLiteral("-u"), url(), QStringLiteral("-q"), queue},
-                   {}, nullptr, 10000);
+    return runTool(QStringLiteral("amqp-delete-queue"),
+                   {QStringLiteral("-u"), url(), QStringLiteral("-q"), queue}, {}, nullptr, 10000);
 }
 
 bool RabbitBroker::publish(const QString& queue, const QByteArray& body) {
-    return runTool(QStringLiteral("amqp-publish"), {QStringLiteral("-u"), url(), QStringLiteral("-r"), queue}, body,
-                   nullptr, 10000);
+    return runTool(QStringLiteral("amqp-publish"), {QStringLiteral("-u"), url(), QStringLiteral("-r"), queue},
+                   body, nullptr, 10000);
 }
 
 QList<RabbitBroker::Connection> RabbitBroker::connections() {
     // The pid comes only in the table form, the client properties only readably in JSON: join on the name.
-    const auto table = ctl({QStringLiteral("list_connections"), QStringLiteral("--silent"), QStringLiteral("pid"),
-                            QStringLiteral("name")});
-    const auto json = ctl({QStringLiteral("list_connections"), QStringLiteral("--formatter"), QStringLiteral("json"),
-                           QStringLiteral("name"), QStringLiteral("client_properties")});
+    const auto table = ctl({QStringLiteral("list_connections"), QStringLiteral("--silent"),
+                            QStringLiteral("pid"), QStringLiteral("name")});
+    const auto json =
+        ctl({QStringLiteral("list_connections"), QStringLiteral("--formatter"), QStringLiteral("json"),
+             QStringLiteral("name"), QStringLiteral("client_properties")});
     QList<Connection> result;
     if (!table || !json) return result;
     for (const QByteArray& line : table->split('\n')) {
@@ -297,7 +303,8 @@ QList<RabbitBroker::Connection> RabbitBroker::connections() {
         QString clientName;
         for (const QJsonValue& property : row[QStringLiteral("client_properties")].toArray()) {
             const QJsonArray triple = property.toArray();
-            if (triple.at(0).toString() == QStringLiteral("connection_name")) clientName = triple.at(2).toString();
+            if (triple.at(0).toString() == QStringLiteral("connection_name"))
+                clientName = triple.at(2).toString();
         }
         for (Connection& connection : result) {
             if (connection.name == name) connection.clientName = clientName;
@@ -316,8 +323,9 @@ QList<RabbitBroker::Connection> RabbitBroker::connectionsNamed(const QString& cl
 
 QStringList RabbitBroker::consumerTags(const QString& queue) {
     QStringList tags;
-    const auto output = ctl({QStringLiteral("list_consumers"), QStringLiteral("-p"), vhost_, QStringLiteral("--silent"),
-                             QStringLiteral("queue_name"), QStringLiteral("consumer_tag")});
+    const auto output =
+        ctl({QStringLiteral("list_consumers"), QStringLiteral("-p"), vhost_, QStringLiteral("--silent"),
+             QStringLiteral("queue_name"), QStringLiteral("consumer_tag")});
     if (!output) return tags;
     for (const QByteArray& line : output->split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
@@ -339,7 +347,8 @@ bool RabbitBroker::stopApp() {
 
 bool RabbitBroker::startApp() {
     return ctl({QStringLiteral("start_app")}).has_value() &&
-           ctl({QStringLiteral("await_startup"), QStringLiteral("--timeout"), QStringLiteral("30")}).has_value();
+           ctl({QStringLiteral("await_startup"), QStringLiteral("--timeout"), QStringLiteral("30")})
+               .has_value();
 }
 
 void RabbitBroker::freeze() {

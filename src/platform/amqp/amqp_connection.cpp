@@ -54,7 +54,8 @@ void AmqpConnection::failLater(ErrorCallback onFailed, AmqpError error) {
 
 void AmqpConnection::open(DoneCallback onOpened, ErrorCallback onFailed) {
     if (state_ != State::Idle) {
-        failLater(std::move(onFailed), {AmqpErrorRole::Other, 0, QStringLiteral("the connection was already opened")});
+        failLater(std::move(onFailed),
+                  {AmqpErrorRole::Other, 0, QStringLiteral("the connection was already opened")});
         return;
     }
     state_ = State::Opening;
@@ -99,7 +100,8 @@ void AmqpConnection::consume(const QString& queue, const QString& consumerTag, A
     bool starting = false;
     for (const auto& entry : pending_) starting = starting || entry.second.startsConsumer;
     if (consumer_ || starting) {
-        failLater(std::move(onFailed), {AmqpErrorRole::Other, 0, QStringLiteral("the channel already has a consumer")});
+        failLater(std::move(onFailed),
+                  {AmqpErrorRole::Other, 0, QStringLiteral("the channel already has a consumer")});
         return;
     }
     const quint64 id = enqueue({std::move(onStarted), std::move(onFailed), true, std::move(handlers)});

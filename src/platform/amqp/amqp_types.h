@@ -15,7 +15,7 @@ struct AmqpSettings {
     quint16 port = 5672;
     QString virtualHost = QStringLiteral("/");
     QString user;
-    QString password;  // PLAIN; never written to any message or log line
+    QString password;        // PLAIN; never written to any message or log line
     QString connectionName;  // sent as the "connection_name" client property
 
     int connectionAttempts = 5;

@@ -141,7 +141,8 @@ bool AmqpWorker::connectWithAttempts(AmqpError& error) {
     const int attempts = std::max(1, settings_.connectionAttempts);
     AmqpError last;
     for (int attempt = 1; attempt <= attempts && !stopping(); ++attempt) {
-        qCInfo(lcAmqp).noquote() << QStringLiteral("connecting to %1:%2 vhost[%3] user[%4] name[%5] attempt %6/%7")
+        qCInfo(lcAmqp).noquote() << QStringLiteral(
+                                        "connecting to %1:%2 vhost[%3] user[%4] name[%5] attempt %6/%7")
                                         .arg(settings_.host)
                                         .arg(settings_.port)
                                         .arg(settings_.virtualHost, settings_.user, settings_.connectionName)
@@ -187,7 +188,8 @@ bool AmqpWorker::connectOnce(AmqpError& error) {
     amqp_table_entry_t properties[2]{};
     properties[0].key = amqp_cstring_bytes("connection_name");
     properties[0].value.kind = AMQP_FIELD_KIND_UTF8;
-    properties[0].value.value.bytes = amqp_bytes_t{static_cast<size_t>(name.size()), const_cast<char*>(name.data())};
+    properties[0].value.value.bytes =
+        amqp_bytes_t{static_cast<size_t>(name.size()), const_cast<char*>(name.data())};
     properties[1].key = amqp_cstring_bytes("capabilities");
     properties[1].value.kind = AMQP_FIELD_KIND_TABLE;
     properties[1].value.value.table = amqp_table_t{2, capabilities};
@@ -211,8 +213,8 @@ bool AmqpWorker::connectOnce(AmqpError& error) {
         return false;
     }
     channelOpen_ = true;
-    qCInfo(lcAmqp).noquote() << "connected" << settings_.connectionName << "heartbeat" << amqp_get_heartbeat(conn_)
-                             << "s, frame max" << amqp_get_frame_max(conn_);
+    qCInfo(lcAmqp).noquote() << "connected" << settings_.connectionName << "heartbeat"
+                             << amqp_get_heartbeat(conn_) << "s, frame max" << amqp_get_frame_max(conn_);
     return true;
 }
 
@@ -252,7 +254,8 @@ bool AmqpWorker::checkReply(amqp_rpc_reply_t reply, bool handshake, AmqpError& e
         alive_ = false;
         return false;
     }
-    error = {AmqpErrorRole::Fatal, 0, QStringLiteral("unexpected reply method 0x%1").arg(reply.reply.id, 0, 16)};
+    error = {AmqpErrorRole::Fatal, 0,
+             QStringLiteral("unexpected reply method 0x%1").arg(reply.reply.id, 0, 16)};
     alive_ = false;
     return false;
 }
@@ -266,16 +269,19 @@ void AmqpWorker::handle(const Request& request) {
     AmqpError error;
     bool ok = false;
     if (request.kind == Request::Kind::DeclarePassive) {
-        const amqp_bytes_t queue{static_cast<size_t>(request.queue.size()), const_cast<char*>(request.queue.data())};
+        const amqp_bytes_t queue{static_cast<size_t>(request.queue.size()),
+                                 const_cast<char*>(request.queue.data())};
         amqp_queue_declare(conn_, kChannel, queue, /*passive*/ 1, /*durable*/ 1, /*exclusive*/ 0,
                            /*auto_delete*/ 1, amqp_empty_table);
         ok = checkReply(amqp_get_rpc_reply(conn_), false, error);
     } else {
         if (consuming_) {
-            finish(request, AmqpError{AmqpErrorRole::Other, 0, QStringLiteral("the channel already has a consumer")});
+            finish(request,
+                   AmqpError{AmqpErrorRole::Other, 0, QStringLiteral("the channel already has a consumer")});
             return;
         }
-        const amqp_bytes_t queue{static_cast<size_t>(request.queue.size()), const_cast<char*>(request.queue.data())};
+        const amqp_bytes_t queue{static_cast<size_t>(request.queue.size()),
+                                 const_cast<char*>(request.queue.data())};
         const amqp_bytes_t tag{static_cast<size_t>(request.consumerTag.size()),
                                const_cast<char*>(request.consumerTag.data())};
         amqp_basic_consume(conn_, kChannel, queue, tag, /*no_local*/ 0, /*no_ack*/ 1, /*exclusive*/ 0,
@@ -294,7 +300,9 @@ void AmqpWorker::handle(const Request& request) {
 
 void AmqpWorker::finish(const Request& request, std::optional<AmqpError> error) {
     const quint64 id = request.id;
-    post([id, error = std::move(error)](AmqpConnection* connection) { connection->onRequestFinished(id, error); });
+    post([id, error = std::move(error)](AmqpConnection* connection) {
+        connection->onRequestFinished(id, error);
+    });
 }
 
 void AmqpWorker::pumpConsumer() {
@@ -354,8 +362,8 @@ void AmqpWorker::handleFrame(const amqp_frame_t& frame) {
                 amqp_send_method(conn_, frame.channel, AMQP_BASIC_CANCEL_OK_METHOD, &ok);
             }
             consuming_ = false;
-            const QString reason =
-                QStringLiteral("the broker cancelled consumer %1 (its queue is gone)").arg(text(cancel->consumer_tag));
+            const QString reason = QStringLiteral("the broker cancelled consumer %1 (its queue is gone)")
+                                       .arg(text(cancel->consumer_tag));
             qCInfo(lcAmqp).noquote() << reason;
             post([reason](AmqpConnection* connection) { connection->onConsumerCancelled(reason); });
             return;
@@ -419,6 +427,7 @@ void AmqpWorker::sleepUnlessStopped(std::chrono::milliseconds delay) {
     while (!stopping()) {
         const auto left = until - std::chrono::steady_clock::now();
         if (left <= std::chrono::milliseconds(0)) return;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(20)));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(20)));
     }
 }

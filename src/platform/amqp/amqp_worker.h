@@ -58,7 +58,7 @@ private:
 
     const AmqpSettings settings_;
     std::mutex mutex_;
-    AmqpConnection* receiver_;  // guarded by mutex_
+    AmqpConnection* receiver_;      // guarded by mutex_
     std::deque<Request> requests_;  // guarded by mutex_
     std::atomic<bool> stopping_{false};
 
