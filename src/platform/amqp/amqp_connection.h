@@ -24,6 +24,7 @@ class AmqpWorker;
 //   A failed `open` (ConnectionFailed) and a refused request (ChannelError) reach only their callback;
 // - the consumer's onError, when the channel or the connection is lost while it consumes.
 // After `close()` or destruction nothing is called any more, whatever the worker still reports.
+// One object is one connection: it is opened once; a new connection is a new object.
 class AmqpConnection : public QObject {
     Q_OBJECT
 
