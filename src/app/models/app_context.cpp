@@ -20,10 +20,6 @@ Json recordsJson(const QList<T>& list) {
     return array;
 }
 
-Json textJson(const QString& text) {
-    return text.toStdString();
-}
-
 QList<ModifierItem> readModifiers(const JsonObjectReader& json) {
     return json.objectList("modifiers",
                            [](const JsonObjectReader& item) { return ModifierItem::fromJson(item); });
@@ -79,7 +75,7 @@ ModifierItem ModifierItem::fromJson(const JsonObjectReader& json) {
 
 Json ModifierItem::toJson() const {
     Json json = Json::object();
-    json["name"] = textJson(name);
+    json["name"] = name;
     json["quantity"] = DecimalConverter::toJson(quantity);
     json["price"] = DecimalConverter::toJson(price);
     json["cost"] = DecimalConverter::toJson(cost);
@@ -100,7 +96,7 @@ ProductItem ProductItem::fromJson(const JsonObjectReader& json) {
 
 Json ProductItem::toJson() const {
     Json json = Json::object();
-    json["name"] = textJson(name);
+    json["name"] = name;
     json["quantity"] = DecimalConverter::toJson(quantity);
     json["price"] = DecimalConverter::toJson(price);
     json["cost"] = DecimalConverter::toJson(cost);
@@ -153,11 +149,11 @@ Client Client::fromJson(const JsonObjectReader& json) {
 
 Json Client::toJson() const {
     Json json = Json::object();
-    json["name"] = textJson(name);
-    json["surname"] = textJson(surname);
-    json["phoneNumber"] = textJson(phoneNumber);
-    json["cardNumber"] = textJson(cardNumber);
-    json["imageUrl"] = textJson(imageUrl);
+    json["name"] = name;
+    json["surname"] = surname;
+    json["phoneNumber"] = phoneNumber;
+    json["cardNumber"] = cardNumber;
+    json["imageUrl"] = imageUrl;
     return json;
 }
 
@@ -173,9 +169,9 @@ Promotion Promotion::fromJson(const JsonObjectReader& json) {
 
 Json Promotion::toJson() const {
     Json json = Json::object();
-    json["name"] = textJson(name);
+    json["name"] = name;
     json["tags"] = stringsJson(tags);
-    json["imageUrl"] = textJson(imageUrl);
+    json["imageUrl"] = imageUrl;
     return json;
 }
 
@@ -217,12 +213,12 @@ Recommendation Recommendation::fromJson(const JsonObjectReader& json) {
 
 Json Recommendation::toJson() const {
     Json json = Json::object();
-    json["name"] = textJson(name);
+    json["name"] = name;
     json["tags"] = stringsJson(tags);
-    json["imageUrl"] = textJson(imageUrl);
+    json["imageUrl"] = imageUrl;
     json["price"] = DecimalConverter::toJson(price);
     json["weight"] = DecimalConverter::toJson(weight);
-    json["weightType"] = textJson(weightType);
+    json["weightType"] = weightType;
     return json;
 }
 
@@ -253,10 +249,10 @@ Json Loyalty::toJson() const {
     Json json = Json::object();
     json["recommendations"] = recordsJson(recommendations);
     json["promotions"] = recordsJson(promotions);
-    json["anonymousGreetingText"] = textJson(anonymousGreetingText);
-    json["anonymousLoyaltyText"] = textJson(anonymousLoyaltyText);
-    json["anonymousQrData"] = textJson(anonymousQrData);
-    json["clientGreetingMessage"] = textJson(clientGreetingMessage);
+    json["anonymousGreetingText"] = anonymousGreetingText;
+    json["anonymousLoyaltyText"] = anonymousLoyaltyText;
+    json["anonymousQrData"] = anonymousQrData;
+    json["clientGreetingMessage"] = clientGreetingMessage;
     json["clientPointsTotal"] = clientPointsTotal;
     json["clientPointsAvailable"] = clientPointsAvailable;
     json["orderPointsSpent"] = orderPointsSpent;
@@ -286,12 +282,12 @@ Order Order::fromJson(const JsonObjectReader& json) {
 Json Order::toJson() const {
     Json json = Json::object();
     json["orderItems"] = recordsJson(orderItems);
-    json["id"] = textJson(id);
-    if (number) json["number"] = textJson(*number);
+    json["id"] = id;
+    if (number) json["number"] = *number;
     json["loyalty"] = loyalty.toJson();
     if (client) json["client"] = client->toJson();
     json["discountAmount"] = DecimalConverter::toJson(discountAmount);
-    json["status"] = textJson(status);
+    json["status"] = status;
     return json;
 }
 
@@ -346,12 +342,12 @@ AppContext AppContext::fromJson(const JsonObjectReader& json) {
 
 Json AppContext::toJson() const {
     Json json = Json::object();
-    if (terminalId) json["terminalId"] = textJson(*terminalId);
-    if (greetingText) json["greetingText"] = textJson(*greetingText);
-    if (greetingLogoImage) json["greetingLogoImage"] = textJson(*greetingLogoImage);
+    if (terminalId) json["terminalId"] = *terminalId;
+    if (greetingText) json["greetingText"] = *greetingText;
+    if (greetingLogoImage) json["greetingLogoImage"] = *greetingLogoImage;
     json["roundingRule"] = roundingRuleJsonText(roundingRule).toStdString();
     json["greetingPromoImages"] = stringsJson(greetingPromoImages);
-    if (currentOvraScreen) json["currentOvraScreen"] = textJson(*currentOvraScreen);
+    if (currentOvraScreen) json["currentOvraScreen"] = *currentOvraScreen;
     if (orderOpened) json["orderOpened"] = *orderOpened;
     if (order) json["order"] = order->toJson();
     if (settings) json["settings"] = settings->toJson();

@@ -2,12 +2,6 @@
 
 #include "app/models/map_text.h"
 
-namespace {
-std::string s(const QString& text) {
-    return text.toStdString();
-}
-}  // namespace
-
 RabbitMQConfig RabbitMQConfig::fromJson(const JsonObjectReader& json) {
     RabbitMQConfig value;
     value.user = json.requireString("user");
@@ -19,8 +13,8 @@ RabbitMQConfig RabbitMQConfig::fromJson(const JsonObjectReader& json) {
 }
 
 Json RabbitMQConfig::toJson() const {
-    return Json{{"user", s(user)}, {"password", s(password)}, {"vhost", s(vhost)}, {"host", s(host)},
-                {"port", s(port)}};
+    return Json{{"user", user}, {"password", password}, {"vhost", vhost}, {"host", host},
+                {"port", port}};
 }
 
 TerminalConfigData TerminalConfigData::fromJson(const Json& json) {
@@ -37,7 +31,7 @@ TerminalConfigData TerminalConfigData::fromJson(const JsonObjectReader& json) {
 Json TerminalConfigData::toJson() const {
     Json json = Json::object();
     if (sessionTimeoutMinutes) json["session_timeout_minutes"] = *sessionTimeoutMinutes;
-    if (settingsPin) json["settings_pin"] = s(*settingsPin);
+    if (settingsPin) json["settings_pin"] = *settingsPin;
     return json;
 }
 
@@ -70,7 +64,7 @@ ConnectResponse ConnectResponse::fromJson(const Json& json) {
 }
 
 Json ConnectResponse::toJson() const {
-    return Json{{"id", s(id)},
+    return Json{{"id", id},
                 {"number", number},
                 {"rabbit_mq_config", rabbitMqConfig.toJson()},
                 {"config", config.toJson()},
@@ -83,7 +77,7 @@ QString ConnectResponse::toLogText() const {
 }
 
 Json Attribute::toJson() const {
-    return Json{{"key", s(key)}, {"value", s(value)}};
+    return Json{{"key", key}, {"value", value}};
 }
 
 Json ConnectData::toJson() const {

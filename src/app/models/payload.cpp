@@ -1,11 +1,5 @@
 #include "app/models/payload.h"
 
-namespace {
-std::string s(const QString& text) {
-    return text.toStdString();
-}
-}  // namespace
-
 OvraTerminal OvraTerminal::fromJson(const JsonObjectReader& json) {
     OvraTerminal value;
     value.id = json.requireString("id");
@@ -14,7 +8,7 @@ OvraTerminal OvraTerminal::fromJson(const JsonObjectReader& json) {
 }
 
 Json OvraTerminal::toJson() const {
-    return Json{{"id", s(id)}, {"name", s(name)}};
+    return Json{{"id", id}, {"name", name}};
 }
 
 OvraTerminalGroup OvraTerminalGroup::fromJson(const JsonObjectReader& json) {
@@ -25,7 +19,7 @@ OvraTerminalGroup OvraTerminalGroup::fromJson(const JsonObjectReader& json) {
 }
 
 Json OvraTerminalGroup::toJson() const {
-    return Json{{"id", s(id)}, {"name", s(name)}};
+    return Json{{"id", id}, {"name", name}};
 }
 
 OvraRestaurant OvraRestaurant::fromJson(const JsonObjectReader& json) {
@@ -37,7 +31,7 @@ OvraRestaurant OvraRestaurant::fromJson(const JsonObjectReader& json) {
 }
 
 Json OvraRestaurant::toJson() const {
-    return Json{{"name", s(name)}, {"company_name", s(companyName)}, {"address", s(address)}};
+    return Json{{"name", name}, {"company_name", companyName}, {"address", address}};
 }
 
 Connection Connection::fromJson(const JsonObjectReader& json) {
@@ -48,7 +42,7 @@ Connection Connection::fromJson(const JsonObjectReader& json) {
 }
 
 Json Connection::toJson() const {
-    return Json{{"terminal_id", s(terminalId)}, {"component_name", s(componentName)}};
+    return Json{{"terminal_id", terminalId}, {"component_name", componentName}};
 }
 
 TerminalInfo TerminalInfo::fromJson(const JsonObjectReader& json) {

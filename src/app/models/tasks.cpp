@@ -1,17 +1,11 @@
 #include "app/models/tasks.h"
 
-namespace {
-std::string s(const QString& text) {
-    return text.toStdString();
-}
-}  // namespace
-
 Json TaskPayload::toJson() const {
-    return Json{{"terminal_id", s(terminalId)}, {"device_name", s(deviceName)}, {"component_key", s(componentKey)}};
+    return Json{{"terminal_id", terminalId}, {"device_name", deviceName}, {"component_key", componentKey}};
 }
 
 Json TaskData::toJson() const {
-    return Json{{"method", s(method)}, {"relative_expiration", relativeExpiration}, {"payload", payload.toJson()}};
+    return Json{{"method", method}, {"relative_expiration", relativeExpiration}, {"payload", payload.toJson()}};
 }
 
 TaskResponse TaskResponse::fromJson(const Json& json) {
@@ -31,15 +25,15 @@ TaskResponse TaskResponse::fromJson(const Json& json) {
 }
 
 Json TaskResponse::toJson() const {
-    Json json{{"id", s(id)},
-              {"terminal_id", s(terminalId)},
-              {"component_key", s(componentKey)},
+    Json json{{"id", id},
+              {"terminal_id", terminalId},
+              {"component_key", componentKey},
               {"relative_expiration", relativeExpiration},
-              {"method", s(method)}};
+              {"method", method}};
     if (payload) json["payload"] = *payload;
     json["status"] = status;
     if (result) json["result"] = *result;
-    json["updated_at"] = s(updatedAt);
-    json["created_at"] = s(createdAt);
+    json["updated_at"] = updatedAt;
+    json["created_at"] = createdAt;
     return json;
 }

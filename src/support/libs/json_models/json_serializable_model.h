@@ -5,6 +5,15 @@
 
 using Json = nlohmann::ordered_json;  // key order is kept: records write their keys in a fixed order
 
+// QString goes into JSON as its UTF-8 text.
+template <>
+struct nlohmann::adl_serializer<QString> {
+    static void to_json(Json& json, const QString& text) { json = text.toStdString(); }
+    static void from_json(const Json& json, QString& text) {
+        text = QString::fromStdString(json.get<std::string>());
+    }
+};
+
 // Base of the JSON records: text form and equality come from toJson().
 class JsonSerializableModel {
 public:
