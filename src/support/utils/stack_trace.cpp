@@ -1,5 +1,6 @@
 #include "support/utils/stack_trace.h"
 
+#define BOOST_STACKTRACE_LINK
 #include <boost/stacktrace.hpp>
 #include <sstream>
 
