@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QUuid>
+#include <iostream>
 
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
@@ -38,6 +40,16 @@ bool waitUntil(Predicate done, int limitMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
+}
+
+// The broker's connections whose client-given name has the display's form.
+QList<RabbitBroker::Connection> displayConnections() {
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9]{8}_lumeno-app$"));
+    QList<RabbitBroker::Connection> found;
+    for (const auto& connection : broker().connections()) {
+        if (form.match(connection.clientName).hasMatch()) found << connection;
+    }
+    return found;
 }
 
 // The listener with the real client against the test broker. The full reconnect's connect step stands
@@ -97,11 +109,11 @@ protected:
                    {"restaurant", {{"name", "r"}, {"company_name", "c"}, {"address", "a"}}}}}});
         di.get<ServicePayloads>()->setData(root);
     }
-    QByteArray contextMessage(const char* greeting) const {
+    QByteArray contextMessage(const char* greeting, const char* contextTerminal = "pos-1") const {
         Json data{{"terminal_id", ownId.toStdString()},
                   {"component_key", "lumeno-app"},
                   {"method", "lm_update_context"},
-                  {"payload", {{"terminalId", "pos-1"}, {"greetingText", greeting}}}};
+                  {"payload", {{"terminalId", contextTerminal}, {"greetingText", greeting}}}};
         return QByteArray::fromStdString(Json{{"method", "create_task"}, {"data", data}}.dump());
     }
     static int loggedCount(const QString& text) {
@@ -167,6 +179,94 @@ TEST_F(ServiceRabbitTest, BrokerStopAndRestartEndsInAConsumerAgain) {
     ASSERT_TRUE(waitUntil([this] { return di.get<ServiceRabbit>()->isConnected && consuming(); }, 40000));
     ASSERT_TRUE(broker().publish(queue, contextMessage("После перезапуска")));
     ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После перезапуска"); }, 5000));
+}
+
+TEST_F(ServiceRabbitTest, BrokerSeesOneConnectionNamedWithEightRandomCharactersAndTheComponentKey) {
+    listen();
+    const auto named = displayConnections();
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named[0].clientName.size(), 8 + 1 + 10) << named[0].clientName.toStdString();
+    EXPECT_EQ(broker().consumerTags(queue), QStringList{queue});
+}
+
+// One of each reason to drop a message, then a good one: the drops are counted by reason, nothing of them
+// reaches the context, and the good one is applied with one event.
+TEST_F(ServiceRabbitTest, ContextsAreAppliedOrIgnoredForTheRightReasons) {
+    listen();
+    Json noPayload = Json::parse(contextMessage("x").toStdString());
+    noPayload["data"].erase("payload");
+    Json otherDisplay = Json::parse(contextMessage("x").toStdString());
+    otherDisplay["data"]["terminal_id"] = "another-display";
+    Json otherMethod = Json::parse(contextMessage("x").toStdString());
+    otherMethod["data"]["method"] = "lm_other";
+    const QList<QByteArray> dropped{
+        contextMessage("Чужой терминал", "pos-2"),
+        "not json {",
+        QByteArray::fromStdString(noPayload.dump()),
+        QByteArray::fromStdString(otherDisplay.dump()),
+        QByteArray::fromStdString(otherMethod.dump()),
+    };
+    for (const QByteArray& message : dropped) ASSERT_TRUE(broker().publish(queue, message));
+    ASSERT_TRUE(broker().publish(queue, contextMessage("Свой")));
+
+    ASSERT_TRUE(waitUntil([this] { return greeting().has_value(); }, 5000));
+    EXPECT_EQ(greeting(), QStringLiteral("Свой"));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(events, 1);
+    auto health = di.get<ServiceConnectionHealth>();
+    EXPECT_EQ(health->rabbitMessages, 6);
+    EXPECT_EQ(health->rabbitDecodeErrors, 2);
+    EXPECT_EQ(health->contextUpdates, 1);
+    EXPECT_EQ(health->ignoredByReason.format(),
+              "несовпадение_payload_terminal:1,"
+              "несовпадение_terminal_или_component:1,"
+              "неподдерживаемый_метод:1");
+    EXPECT_EQ(loggedCount(QStringLiteral("Failed decode payload")), 2);
+    EXPECT_EQ(loggedCount(QStringLiteral("полного реконнекта")), 0);
+    EXPECT_TRUE(consuming());
+}
+
+TEST_F(ServiceRabbitTest, BrokerClosingTheConnectionEndsInANewConsumerThroughTheFullReconnect) {
+    listen();
+    const auto before = displayConnections();
+    ASSERT_EQ(before.size(), 1);
+    ASSERT_TRUE(broker().closeConnection(before[0].pid, QStringLiteral("closed by the test")));
+
+    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, 20000));
+    EXPECT_EQ(loggedCount(QStringLiteral(
+                  "ServiceReconnectManager[rabbit_consumer_error]: старт полного реконнекта")),
+              1);
+    EXPECT_TRUE(consuming());
+    const auto after = displayConnections();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_NE(after[0].pid, before[0].pid);
+    EXPECT_NE(after[0].clientName, before[0].clientName);  // each connection draws a new name
+
+    ASSERT_TRUE(broker().publish(queue, contextMessage("После закрытия")));
+    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После закрытия"); }, 5000));
+    EXPECT_EQ(di.get<ServiceConnectionHealth>()->rabbitConnects, 2);
+}
+
+TEST_F(ServiceRabbitTest, FrozenBrokerIsDetectedByTheHeartbeatAndConsumedAgainAfterThaw) {
+    listen();
+    struct Thaw {
+        ~Thaw() { broker().thaw(); }
+    } thawAtTheEnd;
+    broker().freeze();
+    QElapsedTimer clock;
+    clock.start();
+    // Nothing may ask the frozen broker anything here: rabbitmqctl would hang with it.
+    const bool detected = waitUntil([] { return !di.get<ServiceRabbit>()->isConnected; }, 40000);
+    const qint64 detectedMs = clock.elapsed();
+    broker().thaw();
+    ASSERT_TRUE(detected);
+    std::cout << "[ figure   ] frozen broker detected after " << detectedMs << " ms" << std::endl;
+    EXPECT_GE(loggedCount(QStringLiteral("HeartbeatFailure")), 1);
+
+    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, 40000));
+    EXPECT_TRUE(consuming());
+    ASSERT_TRUE(broker().publish(queue, contextMessage("После заморозки")));
+    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После заморозки"); }, 5000));
 }
 
 }  // namespace
