@@ -264,6 +264,10 @@ TEST_F(ServiceRabbitTest, FrozenBrokerIsDetectedByTheHeartbeatAndConsumedAgainAf
     EXPECT_GE(loggedCount(QStringLiteral("HeartbeatFailure")), 1);
 
     ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, 40000));
+    // The heartbeat failure alone asks for nothing; the consumer's failed stream does.
+    EXPECT_EQ(loggedCount(QStringLiteral(
+                  "ServiceReconnectManager[rabbit_consumer_error]: старт полного реконнекта")),
+              1);
     EXPECT_TRUE(consuming());
     ASSERT_TRUE(broker().publish(queue, contextMessage("После заморозки")));
     ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После заморозки"); }, 5000));
