@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <array>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -60,6 +61,23 @@ QString maskHeaderLines(const QString& text) {
     return changed ? lines.join(QLatin1Char('\n')) : text;
 }
 
+// Cheap test before any parse: a text that names no secret key (and escapes none) has nothing to mask.
+bool mayHoldSecret(const QString& text) {
+    if (text.contains(QLatin1String("\\u")) || text.contains(QLatin1Char('%'))) return true;
+    for (const QString& secret : kSecretKeys) {
+        if (text.contains(secret, Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+// The masked text of a JSON document, or none when the text is not JSON.
+std::optional<QString> maskIfJson(const QString& text) {
+    Json value = Json::parse(text.toStdString(), nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    if (!maskValue(value)) return text;
+    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 }  // namespace
 
 namespace SecretMask {
@@ -74,10 +92,8 @@ bool isSecretKey(const QString& key) {
 }
 
 QString maskJson(const QString& text) {
-    Json value = Json::parse(text.toStdString(), nullptr, false);
-    if (value.is_discarded()) return text;
-    if (!maskValue(value)) return text;
-    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (!mayHoldSecret(text)) return text;
+    return maskIfJson(text).value_or(text);
 }
 
 QString maskForm(const QString& text) {
@@ -94,10 +110,10 @@ QString maskForm(const QString& text) {
 }
 
 QString mask(const QString& text) {
+    if (!mayHoldSecret(text)) return text;
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith(QLatin1Char('{')) || trimmed.startsWith(QLatin1Char('['))) {
-        Json value = Json::parse(text.toStdString(), nullptr, false);
-        if (!value.is_discarded()) return maskJson(text);
+        if (auto masked = maskIfJson(text)) return *masked;
     }
     const QString form = maskForm(text);
     if (form != text) return form;

@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "grant_type=password&username=u&password=***&client_id=1"},
         MaskCase{"formTokens", "refresh_token=abc&access_token=def", "refresh_token=***&access_token=***"},
         MaskCase{"formEncodedKey", "pass%77ord=x", "pass%77ord=***"},
+        MaskCase{"escapedJsonKey", R"({"pass\u0077ord":"p"})", R"({"password":"***"})"},
         MaskCase{"headerLine", "Authorization: Bearer abc==", "Authorization: ***"},
         MaskCase{"headerLines", "Accept: */*\nauthorization: Api-Key k\nX-Id: 5",
                  "Accept: */*\nauthorization: ***\nX-Id: 5"},
