@@ -1,6 +1,7 @@
 #include "support/app/setup_support_di.h"
 
 #include "support/app/di.h"
+#include "support/libs/figma/tools_figma.h"
 #include "support/libs/logger/logger_setup.h"
 #include "support/libs/rest/request_ui.h"
 #include "support/libs/translator/translator_service.h"
@@ -44,6 +45,7 @@ void setupSupportDI(std::vector<std::shared_ptr<LogOutput>> extraLogOutputs) {
     lazy<ToolsDate>();
     lazy<ToolsDevice>();
     lazy<ToolsMapper>();
+    lazy<ToolsFigma>();
     lazy<ToolsEventBus>();
     lazy<ToolsVersionChecker>();
     lazy<TranslatorService>();
