@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cxxabi.h>
+
 #include <any>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -90,7 +93,10 @@ private:
 
     template <class T>
     static std::string name() {
-        return typeid(T).name();
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> readable(
+            abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
+        return status == 0 && readable ? readable.get() : typeid(T).name();
     }
 
     template <class T>
