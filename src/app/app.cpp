@@ -122,7 +122,7 @@ Task<void> App::init(std::shared_ptr<Config> config) {
 }
 
 std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
-    logI(QStringLiteral("tryParsePayloadData in args ") + args.join(QStringLiteral(", ")));
+    logI(QStringLiteral("tryParsePayloadData in args [%1]").arg(args.join(QStringLiteral(", "))));
     if (args.isEmpty()) {
         logI(QStringLiteral("Args is empty skip"));
         return std::nullopt;
