@@ -12,6 +12,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "app/tools/boot_logger.h"
+#include "app/tools/tools_storage_recovery.h"
 #include "app/tools/window_control.h"
 #include "platform/crash_reporting.h"
 #include "support/app/app_support.h"
@@ -80,7 +81,7 @@ Task<void> App::init(std::shared_ptr<Config> config) {
         device->setStatusBarDark();
         co_return;
     }, {}, continues);
-    co_await run("app_support_init", [] { return AppSupport::init(); }, 15s, continues);
+    co_await run("app_support_init", [] { return initAppSupportWithPrefsRecovery(); }, 15s, continues);
     co_await run("log_version", []() -> Task<void> {
         logVersion();
         co_return;
