@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 Decimal::Decimal(mpz_class unscaled, int scale) : unscaled_(std::move(unscaled)), scale_(scale) { normalise(); }
@@ -91,7 +92,18 @@ std::string Decimal::toStdString() const {
     return text;
 }
 
-double Decimal::toDouble() const { return std::stod(toStdString()); }
+double Decimal::toDouble() const {
+    // Not std::stod: it follows the C locale, which Qt sets from the environment, and a locale with a
+    // decimal comma ("ru_RU") would read "12.5" as 12.
+    const std::string text = toStdString();
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        const double magnitude = abs() >= Decimal(1) ? HUGE_VAL : 0.0;
+        return sign() < 0 ? -magnitude : magnitude;
+    }
+    return value;
+}
 
 void Decimal::align(const Decimal& a, const Decimal& b, mpz_class& ua, mpz_class& ub, int& scale) {
     scale = std::max(a.scale_, b.scale_);
