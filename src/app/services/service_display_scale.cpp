@@ -64,7 +64,16 @@ void ServiceDisplayScale::removeListener(ListenerHandle handle) {
 }
 
 void ServiceDisplayScale::notifyListeners() {
-    // A copy, so that a listener breaking the rule (changing the list) cannot invalidate the walk.
-    const auto listeners = listeners_;
-    for (const auto& [handle, listener] : listeners) listener();
+    // Walks the handles present at the start, so that a listener breaking the rule (changing the list)
+    // cannot invalidate the walk; one removed meanwhile (its owner may be gone) is not called.
+    std::vector<ListenerHandle> handles;
+    handles.reserve(listeners_.size());
+    for (const auto& entry : listeners_) handles.push_back(entry.first);
+    for (const ListenerHandle handle : handles) {
+        const auto found = std::find_if(listeners_.begin(), listeners_.end(),
+                                        [handle](const auto& entry) { return entry.first == handle; });
+        if (found == listeners_.end()) continue;
+        const Listener listener = found->second;  // a copy: the call may change the list
+        listener();
+    }
 }

@@ -124,3 +124,18 @@ TEST_F(ServiceDisplayScaleTest, Listeners) {
     EXPECT_EQ(calls, (QStringList{"second", "late"}));
     EXPECT_EQ(scale.listenerCount(), 2u);
 }
+
+TEST_F(ServiceDisplayScaleTest, AListenerRemovedDuringTheCallsIsNotCalledAfterwards) {
+    // A listener whose owner goes while the listeners are being called: nothing may reach it after.
+    ServiceDisplayScale scale;
+    QStringList calls;
+    ServiceDisplayScale::ListenerHandle second = 0;
+    scale.addListener([&] {
+        calls << "first";
+        scale.removeListener(second);
+    });
+    second = scale.addListener([&] { calls << "second"; });
+    scale.init(QSizeF(1024, 768));
+    EXPECT_EQ(calls, QStringList{"first"});
+    EXPECT_EQ(scale.listenerCount(), 1u);
+}
