@@ -1,11 +1,16 @@
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
+#include "app/api/failed_request_interceptor.h"
+#include "app/api/request.h"
 #include "app/api/request_exception_mapper.h"
 #include "app/models/errors.h"
 #include "pairing_fixture.h"
 #include "platform/data_protection.h"
 #include "platform/preferences_store.h"
+#include "support/libs/logger/limited_console_output.h"
+#include "support/utils/secret_mask.h"
 
 using namespace std::chrono_literals;
 using Route = FakeBackEnd::Route;
@@ -321,4 +326,81 @@ TEST_F(PairingRest, OutsideInputIsOnePathSegment) {
         EXPECT_THROW(awaitTask(client->getPayload(code)), HttpError);
     }
     EXPECT_TRUE(backEnd.peer.requests().isEmpty());
+}
+
+TEST_F(PairingRest, CrashEventOfAFailedTaskNamesTheCallAndCarriesNoToken) {
+    pair();
+    holdToken("access-0");
+    backEnd.acceptToken("access-0");
+    const std::string longText(4001, 'x');
+    backEnd.failNext(Route::createTask, 1, 500, Json{{"detail", "Сбой"}, {"code", "E5"}});
+    backEnd.failNext(Route::createTask, 1, 500, Json{{"detail", longText}});
+
+    // Through the subscribe's request: one event naming the call.
+    EXPECT_THROW(awaitTask(terminals()->sendSubscribe(false, false)), RequestException);
+    const QString address = backEnd.baseUrl() + "/api/v1/terminals/pos-term-1/components/ovra-plugin/tasks";
+    ASSERT_EQ(crashReporting.events.size(), 1);
+    EXPECT_EQ(crashReporting.events.first(), "Failed POST " + address + "?wait=false,  status code: 500");
+
+    const auto failedTask = [&](const QString& deviceName) -> HttpError {
+        TaskData task;
+        task.method = "lumeno_subscribe";
+        task.relativeExpiration = 60;
+        task.payload.deviceName = deviceName;
+        try {
+            awaitTask(di.get<TerminalsRestClient>()->sendTask("ovra-plugin", task, "pos-term-1"));
+        } catch (const HttpError& error) {
+            return error;
+        }
+        throw std::logic_error("the task call did not fail");
+    };
+    const HttpError error = failedTask(QString::fromStdString(longText));
+    const QJsonObject small = Request<TaskResponse>::failedRequestInterceptor.eventExtra(error);
+    const auto request = small["request"].toObject();
+    EXPECT_EQ(request["url"].toString(), address);
+    EXPECT_EQ(request["query"].toString(), "wait=false");
+    EXPECT_EQ(request["method"].toString(), "POST");
+    EXPECT_EQ(request["headers"].toObject()["Authorization"].toString(), SecretMask::kMask);
+    EXPECT_FALSE(request.contains("data"));  // longer than 4000 characters
+    EXPECT_FALSE(small["response"].toObject().contains("data"));
+    EXPECT_EQ(small["response"].toObject()["status_code"].toInt(), 500);
+    EXPECT_EQ(small["tags"].toObject()["status_code"].toString(), "500");
+    EXPECT_EQ(small["transaction"].toString(), "/api/v1/terminals/pos-term-1/components/ovra-plugin/tasks");
+
+    // The refresh interceptor's own events: no request body, the response body of any length.
+    const FailedRequestInterceptor refreshEvents(FailedRequestInterceptor::BodyLimit::never,
+                                                 FailedRequestInterceptor::BodyLimit::always);
+    const QJsonObject always = refreshEvents.eventExtra(error);
+    EXPECT_FALSE(always["request"].toObject().contains("data"));
+    EXPECT_TRUE(always["response"].toObject()["data"].toString().contains(QString::fromStdString(longText)));
+
+    // A short body goes with the event; the tags come from the error body.
+    backEnd.failNext(Route::createTask, 1, 500, Json{{"detail", "Сбой"}, {"code", "E5"}});
+    const QJsonObject shortBody = Request<TaskResponse>::failedRequestInterceptor.eventExtra(failedTask("Касса"));
+    EXPECT_TRUE(shortBody["request"].toObject()["data"].toString().contains("Касса"));
+    EXPECT_EQ(shortBody["tags"].toObject()["error_message"].toString(), "Сбой");
+    EXPECT_EQ(shortBody["tags"].toObject()["error_code"].toString(), "E5");
+    EXPECT_FALSE(QJsonDocument(shortBody).toJson().contains("access-0"));
+}
+
+TEST_F(PairingRest, ASubscribeEndingAfterTheServiceIsReleasedTouchesNothingOfIt) {
+    pair();
+    holdToken("access-0");
+    backEnd.acceptToken("access-0");
+    backEnd.failNext(Route::createTask, 1, 500, Json{{"detail", "Сбой"}});
+    const auto timerLines = [] {
+        int count = 0;
+        for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash()) {
+            for (const auto& line : entry.lines) count += line.contains("Запуск таймера подписки") ? 1 : 0;
+        }
+        return count;
+    };
+    const int before = timerLines();
+    auto subscribed = launch(terminals()->sendSubscribe());
+    di.unregister<ServiceTerminals>();  // released while the task is being created
+    ASSERT_TRUE(spinUntil([&] { return subscribed->done; }));
+    EXPECT_TRUE(subscribed->error);
+    EXPECT_EQ(timerLines(), before);
+    ASSERT_EQ(marks->marks.size(), 1);
+    EXPECT_TRUE(marks->marks.first().startsWith("error ручной "));
 }

@@ -193,9 +193,10 @@ Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(bool isShowDef
     }
     if (failure) {
         marks->markSubscribeError(errorText(failure), source);
-        if (restartTimerOnSuccess) startSubscriptionTimer();
+        if (restartTimerOnSuccess && *alive) startSubscriptionTimer();
         std::rethrow_exception(failure);
     }
+    if (!*alive) co_return std::nullopt;
     logI(QStringLiteral("sendSubscribe[") + source + QStringLiteral("] задача создана taskId[") + created->id +
          QStringLiteral("] status[") + QString::number(created->status) + QStringLiteral("]"));
 
