@@ -21,6 +21,7 @@
 #include "await.h"
 #include "rest_recording_fakes.h"
 #include "support/app/di.h"
+#include "support/libs/logger/limited_console_output.h"
 #include "support/tools/tools_storage.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "virtual_clock.h"
@@ -142,6 +143,12 @@ protected:
     std::shared_ptr<ServicePayloads> payloads() { return di.get<ServicePayloads>(); }
     std::shared_ptr<ServiceTerminals> terminals() { return di.get<ServiceTerminals>(); }
     int count(FakeBackEnd::Route route) const { return backEnd.requestsOf(route).size(); }
+    // Every line logged so far (the console output keeps the latest entries).
+    static QStringList loggedLines() {
+        QStringList lines;
+        for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash()) lines << entry.lines;
+        return lines;
+    }
     // Lets the loop deliver the answers of requests in flight (virtual time stands still meanwhile).
     bool waitFor(FakeBackEnd::Route route, int n) {
         return spinUntil([&] { return count(route) >= n; });

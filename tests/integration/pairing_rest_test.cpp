@@ -9,7 +9,6 @@
 #include "pairing_fixture.h"
 #include "platform/data_protection.h"
 #include "platform/preferences_store.h"
-#include "support/libs/logger/limited_console_output.h"
 #include "support/utils/secret_mask.h"
 
 using namespace std::chrono_literals;
@@ -93,6 +92,22 @@ TEST_F(PairingRest, TokenThenConnectThenSubscribeConfirmedByPolling) {
     EXPECT_TRUE(terminals()->lastSubscribedAt);
     EXPECT_TRUE(terminals()->isSubscriptionTimerRunning());
     EXPECT_EQ(marks->marks, QStringList{"success ручной"});
+    // The token, the device password, the broker password and the settings PIN never reach the log.
+    const QStringList logged = loggedLines();
+    EXPECT_FALSE(logged.filter("[ServiceTerminals.setData] Вызван {id: connection-1").isEmpty());
+    EXPECT_FALSE(logged.filter("[ServiceAuth.setAuthData] Вызван {access_token: ***").isEmpty());
+    for (const QString& secret : {QStringLiteral("access-1"), kDevicePassword(), QStringLiteral("broker-secret"),
+                                  QStringLiteral("4321")}) {
+        EXPECT_TRUE(logged.filter(secret).isEmpty()) << secret.toStdString();
+    }
+    for (const QString& line :
+         {"sendSubscribe[ручной] старт terminalIdПлагина[pos-term-1] terminalIdЛокальный[" + id + "]",
+          QStringLiteral("sendSubscribe[ручной] задача создана taskId[task-1] status[0]"),
+          QStringLiteral("sendSubscribe polling taskId[task-1] status[0]"),
+          QStringLiteral("sendSubscribe[ручной] подписка подтверждена taskId[task-1]"),
+          QStringLiteral("Запуск таймера подписки через [60] сек последнееОбновление[")}) {
+        EXPECT_FALSE(logged.filter(line).isEmpty()) << line.toStdString();
+    }
     EXPECT_EQ(backEnd.requestLines(),
               (QStringList{"POST /realms/master/protocol/openid-connect/token",
                            "PUT /api/v1/terminals/" + id + "/components/lumeno-app/connect",

@@ -63,6 +63,10 @@ TEST_F(PairingTimer, CreationErrorsRetryEvery300SecondsThenOneAlertAfter60Minute
     tick(60s);  // first failing check
     ASSERT_EQ(count(Route::createTask), 1);
     EXPECT_TRUE(terminals()->firstTimerErrorAt);
+    EXPECT_FALSE(loggedLines()
+                     .filter("Восстановление _onSubscriptionTimerFire: повтор через [5] минут elapsedМинут[0] "
+                             "лимитМинут[60]")
+                     .isEmpty());
     for (int retry = 1; retry <= 11; ++retry) {
         tick(299s);
         EXPECT_EQ(count(Route::createTask), retry);
@@ -78,6 +82,9 @@ TEST_F(PairingTimer, CreationErrorsRetryEvery300SecondsThenOneAlertAfter60Minute
     EXPECT_FALSE(presenter->alerts[0].isCancelable);
     EXPECT_TRUE(presenter->alerts[0].debugMessage.contains("Сбой")) << presenter->alerts[0].debugMessage.toStdString();
     EXPECT_TRUE(terminals()->isErrorPopupShown);
+    EXPECT_FALSE(
+        loggedLines().filter("Ошибка _onSubscriptionTimerFire не устранена за [60] минут, показываем popup").isEmpty());
+    EXPECT_FALSE(loggedLines().filter("elapsedМинут[55] лимитМинут[60]").isEmpty());
     // While the alert is open nothing is scheduled.
     tick(30min);
     EXPECT_EQ(count(Route::createTask), 13);
