@@ -302,6 +302,44 @@ TEST_F(RestRequestBase, CancelledRequestStillSortsItsOutcome) {
     EXPECT_EQ(call->networkSorted, 1);
 }
 
+namespace {
+// A programming error that carries the stack of the place where it was made.
+class TracedError : public std::logic_error, public ErrorWithStackTrace {
+public:
+    TracedError() : std::logic_error("sorter fault") {}
+    QString stackTrace() const override { return QStringLiteral("#0 Sorter::sort\n#1 main"); }
+};
+
+// A subclass whose network sorter itself fails.
+class FailingSorterRequest : public RequestBase<Json> {
+public:
+    using RequestBase<Json>::RequestBase;
+
+protected:
+    Details catchErrorNetwork(std::exception_ptr) override { throw TracedError(); }
+};
+}  // namespace
+
+TEST_F(RestRequestBase, FailingSorterIsAnInternalErrorLoggedWithItsOwnStack) {
+    RecordingRestLog log;
+    auto call = std::make_shared<FailingSorterRequest>(std::make_shared<DetailMapper>(), []() -> Task<Json> {
+        throw std::runtime_error("offline");
+        co_return Json();
+    }());
+    Trace trace;
+    trace.attach(*call);
+    const auto details = awaitTask(call->send());
+    EXPECT_TRUE(details.isError);
+    EXPECT_FALSE(details.networkError);
+    ASSERT_TRUE(details.message.has_value());
+    EXPECT_NE(details.message->as<TracedError>(), nullptr);  // the error itself, not a text
+    EXPECT_EQ(trace.events, QStringList({"unhandled sorter fault", "display none", "finishWithError"}));
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_EQ(log.lines[0],
+              "[E] RequestBase catchInternalError \n\nException[\nsorter fault\n]\n#0 Sorter::sort\n#1 "
+              "main\n\n");
+}
+
 TEST(RestErrorExecutor, TextFormListsEveryField) {
     ErrorExecutor<RequestException> executor;
     executor.forCode = 404;
