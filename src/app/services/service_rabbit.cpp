@@ -1,5 +1,6 @@
 #include "app/services/service_rabbit.h"
 
+#include <QRegularExpression>
 #include <stdexcept>
 
 #include "app/services/amqp_service.h"
@@ -41,6 +42,30 @@ QString channelText() {
 
 QString clientText() {
     return AmqpService::hashText(AmqpService::client().get());
+}
+
+// The body as it may be logged. A body that is not valid JSON (cut off, a stray character) is not
+// masked by the JSON mask, so the values of its secret keys are hidden here by their text.
+QString loggableBody(const QByteArray& body) {
+    const QString text = QString::fromUtf8(body);
+    const QString masked = SecretMask::maskJson(text);
+    if (masked != text) return masked;
+    static const QRegularExpression field(
+        QStringLiteral(R"re("([A-Za-z_]*(?:pin|password|token|key|authorization))"\s*:\s*)re"
+                       R"re(("(?:[^"\\]|\\.)*"?|[^,}\]\s]*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype copied = 0;
+    for (auto it = field.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        if (!SecretMask::isSecretKey(match.captured(1))) continue;
+        result += QStringView(text).mid(copied, match.capturedStart(2) - copied);
+        result += QLatin1Char('"') + SecretMask::kMask + QLatin1Char('"');
+        copied = match.capturedEnd(2);
+    }
+    if (copied == 0) return text;
+    result += QStringView(text).mid(copied);
+    return result;
 }
 
 // Awaits a one-shot outcome as a task, so that a time limit can be put on it.
@@ -259,7 +284,7 @@ void ServiceRabbit::ignore(const QString& reason) {
 }
 
 void ServiceRabbit::onMessage(const QByteArray& body) {
-    const QString maskedBody = SecretMask::maskJson(QString::fromUtf8(body));
+    const QString maskedBody = loggableBody(body);
     logD(QStringLiteral("Received ") + maskedBody);
     if (auto h = health()) h->markRabbitMessageReceived();
     try {
@@ -274,7 +299,14 @@ void ServiceRabbit::onMessage(const QByteArray& body) {
 }
 
 void ServiceRabbit::handleMessage(const QByteArray& body) {
-    const Json json = Json::parse(body.constBegin(), body.constEnd());
+    Json json;
+    try {
+        json = Json::parse(body.constBegin(), body.constEnd());
+    } catch (const Json::parse_error& e) {
+        // The parser quotes the text it read last, which may be a secret's value.
+        const std::string text = e.what();
+        throw std::runtime_error(text.substr(0, text.find("; last read:")));
+    }
     const RabbitMessage message = RabbitMessage::fromJson(json);
 
     const QString ownId = di.get<ServiceTerminals>()->localTerminalId;

@@ -176,10 +176,18 @@ TEST_F(RabbitIntakeTest, OrderingGuard) {
 }
 
 TEST_F(RabbitIntakeTest, RememberedTimeFromTheFutureIsReset) {
-    rabbit()->prevCreatedAt = std::chrono::time_point_cast<std::chrono::microseconds>(clock.now()) + 301s;
+    const Instant now = std::chrono::time_point_cast<std::chrono::microseconds>(clock.now());
+    rabbit()->prevCreatedAt = now + 301s;
     rabbit()->onMessage(contextMessage(at(-3600s)));
     EXPECT_EQ(events, 1);
     EXPECT_TRUE(logged(QStringLiteral("Сброс некорректного prevCreatedAt из будущего")));
+
+    // Both ahead: the remembered time is emptied first, then the message is ignored.
+    rabbit()->prevCreatedAt = now + 400s;
+    rabbit()->onMessage(contextMessage(at(301s)));
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(ignored("createdAt_из_будущего"), 1);
+    EXPECT_FALSE(rabbit()->prevCreatedAt.has_value());
 }
 
 TEST_F(RabbitIntakeTest, DecodeFailuresAreCountedAndTheNextMessageIsHandled) {
@@ -213,6 +221,20 @@ TEST_F(RabbitIntakeTest, UpdateConfigReplacesTerminalSettingsAndMasksThePin) {
     EXPECT_EQ(di.get<ServiceTerminals>()->connectData->config.data->settingsPin, QStringLiteral("9876"));
     EXPECT_FALSE(logged(QStringLiteral("9876")));
     EXPECT_EQ(health()->rabbitDecodeErrors, 0);
+
+    // Bodies that are not valid JSON still keep their secrets out of the log.
+    const std::vector<QByteArray> broken = {
+        R"({"method":"update_config","data":{"terminal_id":"own-1","key":"lumeno-app","data":{"settings_pin":"5432")",
+        R"({"method":"update_config","data":{"data":{"Settings_Pin":"5432","password":"pw-5432"}}},)",
+        R"({"data":{"settings_pin":5432x}})",
+        R"({"data":{"settings_pin" : "54)",
+    };
+    for (const auto& b : broken) rabbit()->onMessage(b);
+    EXPECT_EQ(health()->rabbitDecodeErrors, static_cast<std::int64_t>(broken.size()));
+    EXPECT_FALSE(logged(QStringLiteral("5432"))) << "a PIN reached the log";
+    EXPECT_FALSE(logged(QStringLiteral("\"54"))) << "a PIN reached the log";
+    EXPECT_TRUE(logged(QStringLiteral(R"(Received {"data":{"settings_pin":"***"}})")));
+    EXPECT_TRUE(logged(QStringLiteral(R"("terminal_id":"own-1","key":"lumeno-app")")));
 }
 
 class RabbitStartTest : public RabbitIntakeTest {
@@ -252,9 +274,20 @@ TEST_F(RabbitStartTest, TwoStartsShareOneConnectionAndOneOutcome) {
     EXPECT_EQ(client->consumerTag, QStringLiteral("own-1-lumeno-app"));
     EXPECT_TRUE(rabbit()->isConnected);
     EXPECT_FALSE(logged(QStringLiteral("p4ss-secret")));
+    EXPECT_TRUE(logged(QStringLiteral("Rabbit startListen запрошен host[broker.local] port[5673] vhost[/v] user[u]")));
 
     client->deliver(contextMessage(at(0s)));
     EXPECT_EQ(events, 1);
+}
+
+TEST_F(RabbitStartTest, EveryStartForgetsTheRememberedCreationTime) {
+    rabbit()->onMessage(contextMessage(at(0s)));
+    ASSERT_TRUE(rabbit()->prevCreatedAt.has_value());
+    rabbit()->startListen(config());
+    EXPECT_FALSE(rabbit()->prevCreatedAt.has_value());
+    // So the first context after the start passes however old it is.
+    rabbit()->onMessage(contextMessage(at(-3600s)));
+    EXPECT_EQ(events, 2);
 }
 
 TEST_F(RabbitStartTest, PortThatDoesNotParseUses5672) {
