@@ -307,7 +307,17 @@ void ServiceRabbit::handleMessage(const QByteArray& body) {
         const std::string text = e.what();
         throw std::runtime_error(text.substr(0, text.find("; last read:")));
     }
-    const RabbitMessage message = RabbitMessage::fromJson(json);
+    const RabbitMessage message = [&json] {
+        try {
+            return RabbitMessage::fromJson(json);
+        } catch (const JsonReadError& e) {
+            // The reader names the wrong value; the value of a secret key stays out of the log.
+            const std::string& path = e.path();
+            const std::string key = path.substr(path.find_last_of('.') + 1);
+            if (!SecretMask::isSecretKey(QString::fromStdString(key))) throw;
+            throw JsonReadError(path, "a value of the wrong kind");
+        }
+    }();
 
     const QString ownId = di.get<ServiceTerminals>()->localTerminalId;
     const QString ownKey = componentKey();

@@ -228,6 +228,7 @@ TEST_F(RabbitIntakeTest, UpdateConfigReplacesTerminalSettingsAndMasksThePin) {
         R"({"method":"update_config","data":{"data":{"Settings_Pin":"5432","password":"pw-5432"}}},)",
         R"({"data":{"settings_pin":5432x}})",
         R"({"data":{"settings_pin" : "54)",
+        R"({"method":"update_config","data":{"terminal_id":"own-1","key":"lumeno-app","data":{"settings_pin":5432}}})",
     };
     for (const auto& b : broken) rabbit()->onMessage(b);
     EXPECT_EQ(health()->rabbitDecodeErrors, static_cast<std::int64_t>(broken.size()));
