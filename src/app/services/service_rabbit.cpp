@@ -1,6 +1,5 @@
 #include "app/services/service_rabbit.h"
 
-#include <QRegularExpression>
 #include <stdexcept>
 
 #include "app/services/amqp_service.h"
@@ -44,28 +43,9 @@ QString clientText() {
     return AmqpService::hashText(AmqpService::client().get());
 }
 
-// The body as it may be logged. A body that is not valid JSON (cut off, a stray character) is not
-// masked by the JSON mask, so the values of its secret keys are hidden here by their text.
+// The body as it may be logged: secret values masked, also in a body that is not valid JSON.
 QString loggableBody(const QByteArray& body) {
-    const QString text = QString::fromUtf8(body);
-    const QString masked = SecretMask::maskJson(text);
-    if (masked != text) return masked;
-    static const QRegularExpression field(
-        QStringLiteral(R"re("([A-Za-z_]*(?:pin|password|token|key|authorization))"\s*:\s*)re"
-                       R"re(("(?:[^"\\]|\\.)*"?|[^,}\]\s]*))re"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString result;
-    qsizetype copied = 0;
-    for (auto it = field.globalMatch(text); it.hasNext();) {
-        const auto match = it.next();
-        if (!SecretMask::isSecretKey(match.captured(1))) continue;
-        result += QStringView(text).mid(copied, match.capturedStart(2) - copied);
-        result += QLatin1Char('"') + SecretMask::kMask + QLatin1Char('"');
-        copied = match.capturedEnd(2);
-    }
-    if (copied == 0) return text;
-    result += QStringView(text).mid(copied);
-    return result;
+    return SecretMask::maskJson(QString::fromUtf8(body));
 }
 
 // Awaits a one-shot outcome as a task, so that a time limit can be put on it.

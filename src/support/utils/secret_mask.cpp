@@ -1,5 +1,6 @@
 #include "support/utils/secret_mask.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <array>
 #include <optional>
@@ -70,6 +71,27 @@ bool mayHoldSecret(const QString& text) {
     return false;
 }
 
+// JSON text that does not parse (cut off, a stray character): the values of secret keys are found by
+// their text, "key": value, and replaced.
+QString maskBrokenJson(const QString& text) {
+    static const QRegularExpression field(
+        QStringLiteral(R"re("([A-Za-z_]*(?:pin|password|token|key|authorization))"\s*:\s*)re"
+                       R"re(("(?:[^"\\]|\\.)*"?|[^,}\]\s]*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype copied = 0;
+    for (auto it = field.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        if (!SecretMask::isSecretKey(match.captured(1))) continue;
+        result += QStringView(text).mid(copied, match.capturedStart(2) - copied);
+        result += QLatin1Char('"') + SecretMask::kMask + QLatin1Char('"');
+        copied = match.capturedEnd(2);
+    }
+    if (copied == 0) return text;
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
 // The masked text of a JSON document, or none when the text is not JSON.
 std::optional<QString> maskIfJson(const QString& text) {
     Json value = Json::parse(text.toStdString(), nullptr, false);
@@ -93,7 +115,8 @@ bool isSecretKey(const QString& key) {
 
 QString maskJson(const QString& text) {
     if (!mayHoldSecret(text)) return text;
-    return maskIfJson(text).value_or(text);
+    if (auto masked = maskIfJson(text)) return *masked;
+    return maskBrokenJson(text);
 }
 
 QString maskForm(const QString& text) {
@@ -114,6 +137,8 @@ QString mask(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith(QLatin1Char('{')) || trimmed.startsWith(QLatin1Char('['))) {
         if (auto masked = maskIfJson(text)) return *masked;
+        const QString broken = maskBrokenJson(text);
+        if (broken != text) return broken;
     }
     const QString form = maskForm(text);
     if (form != text) return form;

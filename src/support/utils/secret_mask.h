@@ -13,8 +13,8 @@ inline const QString kMask = QStringLiteral("***");
 // "access_token", "refresh_token", "settings_pin", the configuration's api keys and passwords).
 bool isSecretKey(const QString& key);
 
-// JSON text: every secret key's value, at any depth, replaced by the mask. Text that is not JSON
-// is returned unchanged.
+// JSON text: every secret key's value, at any depth, replaced by the mask. Text that does not parse
+// has the values of secret keys found by their text ("key": value) and replaced.
 QString maskJson(const QString& text);
 
 // Form-encoded text ("a=1&password=x"): secret fields' values replaced by the mask.

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"headerLines", "Accept: */*\nauthorization: Api-Key k\nX-Id: 5",
                  "Accept: */*\nauthorization: ***\nX-Id: 5"},
         MaskCase{"plainText", "Received hello world", "Received hello world"},
-        MaskCase{"brokenJson", R"({"password":"p")", R"({"password":"p")"}, MaskCase{"empty", "", ""}),
+        MaskCase{"brokenJson", R"({"password":"p")", R"({"password":"***")"},
+        MaskCase{"cutOffJson", R"({"data": {"settings_pin": 5432, "x": "pass)", R"({"data": {"settings_pin": "***", "x": "pass)"}, MaskCase{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecretMask, MaskJsonLeavesFormTextAlone) {
