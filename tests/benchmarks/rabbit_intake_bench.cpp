@@ -33,6 +33,7 @@
 #include "support/libs/logger/logger_setup.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_storage.h"
+#include "broker_listener_services.h"
 
 namespace {
 
@@ -128,17 +129,7 @@ int main(int argc, char** argv) {
     const Json context = Json::parse(text.constBegin(), text.constEnd());
     const QString pointOfSale = QString::fromStdString(context.at("terminalId").get<std::string>());
 
-    registerLogger(false);
-    di.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings{}));
-    di.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
-    awaitTask(di.get<ToolsStorage>()->init());
-    di.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-    di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
-    di.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-    di.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
-    di.registerLazySingleton<ServiceConnectionHealth>(
-        [] { return std::make_shared<ServiceConnectionHealth>(); });
-    di.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+    registerBrokerListenerServices();
 
     const QString ownId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     di.get<ServiceTerminals>()->localTerminalId = ownId;

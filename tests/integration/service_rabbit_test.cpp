@@ -21,6 +21,7 @@
 #include "support/libs/logger/logger_setup.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_storage.h"
+#include "broker_listener_services.h"
 
 namespace {
 
@@ -58,16 +59,7 @@ class ServiceRabbitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         di.reset();
-        registerLogger(false);
-        di.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings{}));
-        di.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
-        awaitTask(di.get<ToolsStorage>()->init());
-        di.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-        di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
-        di.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-        di.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
-        di.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
-        di.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+        registerBrokerListenerServices();
         ServiceReconnectManager::Steps steps = ServiceReconnectManager::defaultSteps();
         steps.sendConnect = []() -> Task<void> { co_await di.get<ServiceRabbit>()->startListen(config()); };
         steps.subscribe = [](QString) -> Task<void> { co_return; };

@@ -18,6 +18,7 @@
 #include "support/tools/tools_storage.h"
 #include "await.h"
 #include "virtual_clock.h"
+#include "broker_listener_services.h"
 
 namespace {
 
@@ -27,16 +28,7 @@ class RabbitIntakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         di.reset();
-        registerLogger(false);
-        di.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings{}));
-        di.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
-        awaitTask(di.get<ToolsStorage>()->init());
-        di.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-        di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
-        di.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-        di.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
-        di.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
-        di.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+        registerBrokerListenerServices();
         di.get<ServiceTerminals>()->localTerminalId = QStringLiteral("own-1");
         pair();
         subscriber = di.get<ToolsEventBus>()->subscribe<EventAppContextChanged>(
