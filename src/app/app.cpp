@@ -5,30 +5,34 @@
 #include "app/app_ui.h"
 #include "app/di_setup.h"
 #include "app/error_handlers.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
-#include "app/services/service_app_context.h"
-#include "app/services/service_connection_health.h"
 #include "app/tools/boot_logger.h"
 #include "app/tools/tools_storage_recovery.h"
 #include "app/tools/window_control.h"
 #include "platform/crash_reporting.h"
 #include "support/app/app_support.h"
 #include "support/app/di.h"
+#include "support/libs/logger/logger.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_progress_indicator.h"
-#include "support/wrappers/wrapper_package_info.h"
-#include "support/libs/logger/logger.h"
 #include "support/utils/stack_trace.h"
+#include "support/wrappers/wrapper_package_info.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-Task<void> nothing() { co_return; }
+Task<void> nothing() {
+    co_return;
+}
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 // Crash reporting calls this once it is ready; the UI starts at most once per run.
 std::function<void()> uiRunner(std::shared_ptr<bool> uiStarted, Completer<void> ready) {
@@ -44,7 +48,8 @@ std::function<void()> uiRunner(std::shared_ptr<bool> uiStarted, Completer<void> 
 void logVersion() {
     auto info = di.get<WrapperPackageInfo>();
     const QString build = info->getBuildNumber().trimmed();
-    const QString version = build.isEmpty() ? info->getVersion() : info->getVersion() + QLatin1Char('.') + build;
+    const QString version =
+        build.isEmpty() ? info->getVersion() : info->getVersion() + QLatin1Char('.') + build;
     logI(QStringLiteral("Версия приложения: ") + version);
     BootLogger::instance().log(QStringLiteral("version=") + version);
 }
@@ -59,64 +64,101 @@ Task<void> App::init(std::shared_ptr<Config> config) {
         return boot.step(QString::fromLatin1(name), std::move(body), limit, continueOnError);
     };
 
-    co_await run("register_config", [config]() -> Task<void> {
-        di.registerSingleton<Config>(config);
-        co_return;
-    }, {}, stops);
-    co_await run("widgets_binding", []() -> Task<void> {
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            throw std::logic_error("the UI toolkit's application object does not exist");
-        }
-        co_return;
-    }, {}, stops);
-    co_await run("setupDI", [] { return setupDI(); }, 15s, stops);
-    co_await run("package_info", [] { return di.get<WrapperPackageInfo>()->init(); }, 15s, continues);
-    co_await run("error_handlers", []() -> Task<void> {
-        ErrorHandlers::install();
-        co_return;
-    }, {}, stops);
-    co_await run("device_ui_flags", []() -> Task<void> {
-        auto device = di.get<ToolsDevice>();
-        device->lockScreenLandscape();
-        device->setStatusBarDark();
-        co_return;
-    }, {}, continues);
-    co_await run("app_support_init", [] { return initAppSupportWithPrefsRecovery(); }, 15s, continues);
-    co_await run("log_version", []() -> Task<void> {
-        logVersion();
-        co_return;
-    }, {}, continues);
-    co_await run("fullscreen_ensure_initialized", []() -> Task<void> {
-        WindowControl::ensureInitialized();
-        co_return;
-    }, 15s, continues);
-    co_await run("fullscreen_set_true", []() -> Task<void> {
-        WindowControl::setFullScreen(true);
-        co_return;
-    }, 5s, continues);
-    co_await run("progress_dialog_provider", []() -> Task<void> {
-        di.get<ToolsProgressIndicator>()->setLook(&AppUi::buildProgressDialog);
-        co_return;
-    }, {}, continues);
+    co_await run(
+        "register_config",
+        [config]() -> Task<void> {
+            di.registerSingleton<Config>(config);
+            co_return;
+        },
+        {}, stops);
+    co_await run(
+        "widgets_binding",
+        []() -> Task<void> {
+            if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+                throw std::logic_error("the UI toolkit's application object does not exist");
+            }
+            co_return;
+        },
+        {}, stops);
+    co_await run(
+        "setupDI", [] { return setupDI(); }, 15s, stops);
+    co_await run(
+        "package_info", [] { return di.get<WrapperPackageInfo>()->init(); }, 15s, continues);
+    co_await run(
+        "error_handlers",
+        []() -> Task<void> {
+            ErrorHandlers::install();
+            co_return;
+        },
+        {}, stops);
+    co_await run(
+        "device_ui_flags",
+        []() -> Task<void> {
+            auto device = di.get<ToolsDevice>();
+            device->lockScreenLandscape();
+            device->setStatusBarDark();
+            co_return;
+        },
+        {}, continues);
+    co_await run(
+        "app_support_init", [] { return initAppSupportWithPrefsRecovery(); }, 15s, continues);
+    co_await run(
+        "log_version",
+        []() -> Task<void> {
+            logVersion();
+            co_return;
+        },
+        {}, continues);
+    co_await run(
+        "fullscreen_ensure_initialized",
+        []() -> Task<void> {
+            WindowControl::ensureInitialized();
+            co_return;
+        },
+        15s, continues);
+    co_await run(
+        "fullscreen_set_true",
+        []() -> Task<void> {
+            WindowControl::setFullScreen(true);
+            co_return;
+        },
+        5s, continues);
+    co_await run(
+        "progress_dialog_provider",
+        []() -> Task<void> {
+            di.get<ToolsProgressIndicator>()->setLook(&AppUi::buildProgressDialog);
+            co_return;
+        },
+        {}, continues);
     co_await run("translate_init", nothing, 15s, continues);
     co_await run("build_config_init", nothing, 15s, continues);
     co_await run("assets_init", nothing, 30s, continues);
     co_await run("figma_init", nothing, {}, continues);
-    co_await run("auth_init", [] { return di.get<ServiceAuth>()->init(); }, {}, continues);
-    co_await run("device_init", [] { return di.get<ServiceDevice>()->init(); }, {}, continues);
-    co_await run("device_get_name", []() -> Task<void> {
-        co_await di.get<ServiceDevice>()->getDeviceName();
-    }, 15s, continues);
-    co_await run("payloads_init", [] { return di.get<ServicePayloads>()->init(); }, {}, continues);
-    co_await run("terminals_init", [] { return di.get<ServiceTerminals>()->init(); }, {}, continues);
-    co_await run("app_context_init", []() -> Task<void> {
-        di.get<ServiceAppContext>();
-        co_return;
-    }, {}, continues);
-    co_await run("connection_health_init", []() -> Task<void> {
-        di.get<ServiceConnectionHealth>()->init();
-        co_return;
-    }, {}, continues);
+    co_await run(
+        "auth_init", [] { return di.get<ServiceAuth>()->init(); }, {}, continues);
+    co_await run(
+        "device_init", [] { return di.get<ServiceDevice>()->init(); }, {}, continues);
+    co_await run(
+        "device_get_name", []() -> Task<void> { co_await di.get<ServiceDevice>()->getDeviceName(); }, 15s,
+        continues);
+    co_await run(
+        "payloads_init", [] { return di.get<ServicePayloads>()->init(); }, {}, continues);
+    co_await run(
+        "terminals_init", [] { return di.get<ServiceTerminals>()->init(); }, {}, continues);
+    co_await run(
+        "app_context_init",
+        []() -> Task<void> {
+            di.get<ServiceAppContext>();
+            co_return;
+        },
+        {}, continues);
+    co_await run(
+        "connection_health_init",
+        []() -> Task<void> {
+            di.get<ServiceConnectionHealth>()->init();
+            co_return;
+        },
+        {}, continues);
     co_await run("debug_flags", nothing, {}, continues);
     co_await run("cache_manager", nothing, {}, continues);
     boot.log(QStringLiteral("App.init COMPLETE"));
@@ -144,8 +186,9 @@ std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
 Task<void> App::start(std::shared_ptr<Config> config, QStringList args) {
     auto& boot = BootLogger::instance();
     boot.start();
-    boot.log(QStringLiteral("App.start BEGIN args=[%1] debug=%2 test=%3")
-                 .arg(args.join(QStringLiteral(", ")), boolText(config->isDebug()), boolText(config->isTest())));
+    boot.log(
+        QStringLiteral("App.start BEGIN args=[%1] debug=%2 test=%3")
+            .arg(args.join(QStringLiteral(", ")), boolText(config->isDebug()), boolText(config->isTest())));
     auto hint = Clock::instance().periodic(5s, [&boot] { boot.markHungHint(); });
     try {
         co_await boot.step(QStringLiteral("init"), [config] { return init(config); });
@@ -155,13 +198,16 @@ Task<void> App::start(std::shared_ptr<Config> config, QStringList args) {
         });
         if (startPayloadData) {
             // A store that cannot take the payload must not keep the UI from starting.
-            co_await boot.step(QStringLiteral("apply_start_payload"), []() -> Task<void> {
-                RootPayload root;
-                root.secondsLeft = 1;
-                root.payload = *startPayloadData;
-                di.get<ServicePayloads>()->setData(std::move(root));
-                co_return;
-            }, {}, true);
+            co_await boot.step(
+                QStringLiteral("apply_start_payload"),
+                []() -> Task<void> {
+                    RootPayload root;
+                    root.secondsLeft = 1;
+                    root.payload = *startPayloadData;
+                    di.get<ServicePayloads>()->setData(std::move(root));
+                    co_return;
+                },
+                {}, true);
         }
 
         auto uiStarted = std::make_shared<bool>(false);

@@ -151,7 +151,9 @@ void start() {
     WindowControl::isFullScreen() ? window->showFullScreen() : window->show();
 }
 
-void afterFirstFrame(std::function<void()> callback) { root().firstFrame.push_back(std::move(callback)); }
+void afterFirstFrame(std::function<void()> callback) {
+    root().firstFrame.push_back(std::move(callback));
+}
 
 void stop() {
     auto& ui = root();

@@ -22,14 +22,18 @@ void ErrorHandlers::install() {
     setUnhandledTaskErrorHandler(&ErrorHandlers::onPlatformError);
 }
 
-bool ErrorHandlers::installed() { return handlersInstalled; }
+bool ErrorHandlers::installed() {
+    return handlersInstalled;
+}
 
 void ErrorHandlers::onToolkitError(std::exception_ptr error) {
     qWarning().noquote() << "Error in the user interface:" << errorText(error);  // the toolkit's own print
     report("ToolkitError: ", error);
 }
 
-void ErrorHandlers::onPlatformError(std::exception_ptr error) { report("PlatformError: ", error); }
+void ErrorHandlers::onPlatformError(std::exception_ptr error) {
+    report("PlatformError: ", error);
+}
 
 bool LumenoApplication::notify(QObject* receiver, QEvent* event) {
     if (!handlersInstalled) return QGuiApplication::notify(receiver, event);

@@ -7,7 +7,8 @@
 #include <QStandardPaths>
 
 QString DeploymentSettings::defaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.json");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/settings.json");
 }
 
 QString DeploymentSettings::path() {
@@ -23,8 +24,9 @@ DeploymentSettings DeploymentSettings::load(const QString& path, QStringList* pr
     QFile file(path);
     if (!file.exists()) return settings;
     if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        problem(QStringLiteral("settings file %1 is readable by group or others; it holds secrets, make it 0600")
-                    .arg(path));
+        problem(
+            QStringLiteral("settings file %1 is readable by group or others; it holds secrets, make it 0600")
+                .arg(path));
     }
     if (!file.open(QIODevice::ReadOnly)) {
         problem(QStringLiteral("settings file %1 cannot be read: %2").arg(path, file.errorString()));
@@ -34,8 +36,9 @@ DeploymentSettings DeploymentSettings::load(const QString& path, QStringList* pr
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         problem(QStringLiteral("settings file %1 is not a JSON object (%2); starting with empty settings")
-                    .arg(path, parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                              : QStringLiteral("not an object")));
+                    .arg(path, parseError.error != QJsonParseError::NoError
+                                   ? parseError.errorString()
+                                   : QStringLiteral("not an object")));
         return settings;
     }
     const QJsonObject object = document.object();

@@ -22,7 +22,9 @@ CrashReporting& CrashReporting::instance() {
     return replacement ? *replacement : real;
 }
 
-void CrashReporting::setInstance(CrashReporting* client) { replacement = client; }
+void CrashReporting::setInstance(CrashReporting* client) {
+    replacement = client;
+}
 
 struct HttpCrashReporting::Private {
     CrashReportingOptions options;
@@ -53,9 +55,10 @@ void HttpCrashReporting::captureEvent(const QString& message, const QJsonObject&
 }
 
 void HttpCrashReporting::addBreadcrumb(const QString& category, const QString& message) {
-    d_->breadcrumbs.push_back(QJsonObject{{"timestamp", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-                                          {"category", category},
-                                          {"message", message}});
+    d_->breadcrumbs.push_back(
+        QJsonObject{{"timestamp", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                    {"category", category},
+                    {"message", message}});
     if (d_->breadcrumbs.size() > kMaxBreadcrumbs) d_->breadcrumbs.pop_front();
 }
 

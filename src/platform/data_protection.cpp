@@ -62,10 +62,12 @@ QString DataProtection::protect(const QString& text) {
     const auto key = loadKey(true);
     if (!key) throw std::runtime_error("data protection: the user's key cannot be read or made");
     const QByteArray plain = text.toUtf8();
-    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
+    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(),
+                      Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.constData()),
                           static_cast<unsigned long long>(plain.size()), nonce,
                           reinterpret_cast<const unsigned char*>(key->constData()));
     return QString::fromLatin1(kPrefix + sealed.toBase64());
@@ -77,11 +79,13 @@ QString DataProtection::unprotect(const QString& protectedText) {
     const auto key = loadKey(false);
     if (!key) return {};
     const QByteArray sealed = QByteArray::fromBase64(text.mid(kPrefix.size()));
-    if (sealed.size() < static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return {};
+    if (sealed.size() < static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        return {};
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
     const qsizetype cipherSize = sealed.size() - crypto_secretbox_NONCEBYTES;
     QByteArray plain(cipherSize - crypto_secretbox_MACBYTES, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES,
                                    static_cast<unsigned long long>(cipherSize), nonce,
                                    reinterpret_cast<const unsigned char*>(key->constData())) != 0) {
         return {};

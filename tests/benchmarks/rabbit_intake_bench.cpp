@@ -26,6 +26,7 @@
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "await.h"
+#include "broker_listener_services.h"
 #include "configs/config_product.h"
 #include "rabbit_broker.h"
 #include "support/app/app_identity.h"
@@ -33,7 +34,6 @@
 #include "support/libs/logger/logger_setup.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_storage.h"
-#include "broker_listener_services.h"
 
 namespace {
 

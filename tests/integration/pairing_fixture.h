@@ -15,10 +15,10 @@
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
+#include "await.h"
 #include "configs/config_product.h"
 #include "peers/fake_back_end.h"
 #include "recording_crash_reporting.h"
-#include "await.h"
 #include "rest_recording_fakes.h"
 #include "support/app/di.h"
 #include "support/libs/logger/limited_console_output.h"
@@ -122,12 +122,13 @@ protected:
     }
 
     static Json payloadJson(const QString& address = QStringLiteral("ул. Ленина, 1")) {
-        return Json{{"connection", {{"terminal_id", "pos-term-1"}, {"component_name", "ovra-plugin"}}},
-                    {"terminal_info",
-                     {{"terminal", {{"id", "t-1"}, {"name", "Касса 1"}}},
-                      {"terminal_group", {{"id", "g-1"}, {"name", "Зал"}}},
-                      {"restaurant",
-                       {{"name", "Ромашка"}, {"company_name", "ООО Ромашка"}, {"address", address.toStdString()}}}}}};
+        return Json{
+            {"connection", {{"terminal_id", "pos-term-1"}, {"component_name", "ovra-plugin"}}},
+            {"terminal_info",
+             {{"terminal", {{"id", "t-1"}, {"name", "Касса 1"}}},
+              {"terminal_group", {{"id", "g-1"}, {"name", "Зал"}}},
+              {"restaurant",
+               {{"name", "Ромашка"}, {"company_name", "ООО Ромашка"}, {"address", address.toStdString()}}}}}};
     }
     void pair(const QString& address = QStringLiteral("ул. Ленина, 1")) {
         RootPayload root;

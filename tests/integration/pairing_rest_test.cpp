@@ -18,7 +18,8 @@ namespace {
 QStringList attributeLines(const Json& body) {
     QStringList lines;
     for (const auto& item : body["attributes"]) {
-        lines << QString::fromStdString(item["key"].get<std::string>() + "=" + item["value"].get<std::string>());
+        lines << QString::fromStdString(item["key"].get<std::string>() + "=" +
+                                        item["value"].get<std::string>());
     }
     return lines;
 }
@@ -38,9 +39,10 @@ TEST_F(PairingRest, TokenThenConnectThenSubscribeConfirmedByPolling) {
     const auto tokenRequest = backEnd.requestsOf(Route::token).first();
     EXPECT_EQ(tokenRequest.path, "/realms/master/protocol/openid-connect/token");
     EXPECT_EQ(tokenRequest.header("Content-Type").left(33), "application/x-www-form-urlencoded");
-    const QList<std::pair<QString, QString>> form = {
-        {"grant_type", "password"}, {"client_id", "daycosrf-gfz"}, {"username", "lumeno-app"},
-        {"password", kDevicePassword()}};
+    const QList<std::pair<QString, QString>> form = {{"grant_type", "password"},
+                                                     {"client_id", "daycosrf-gfz"},
+                                                     {"username", "lumeno-app"},
+                                                     {"password", kDevicePassword()}};
     EXPECT_EQ(tokenRequest.formFields(), form);
     EXPECT_FALSE(tokenRequest.hasHeader("Authorization"));
 
@@ -65,17 +67,18 @@ TEST_F(PairingRest, TokenThenConnectThenSubscribeConfirmedByPolling) {
 
     backEnd.taskStatuses = {0, 1};
     auto subscribed = launch(terminals()->sendSubscribe());
-    ASSERT_TRUE(waitFor(Route::createTask, 1)) << backEnd.requestLines().join(", ").toStdString() << " "
-                                               << (subscribed->error ? errorText(subscribed->error).toStdString() : "");
+    ASSERT_TRUE(waitFor(Route::createTask, 1))
+        << backEnd.requestLines().join(", ").toStdString() << " "
+        << (subscribed->error ? errorText(subscribed->error).toStdString() : "");
     const auto create = backEnd.requestsOf(Route::createTask).first();
     EXPECT_EQ(create.path, "/api/v1/terminals/pos-term-1/components/ovra-plugin/tasks");
     EXPECT_EQ(create.query, "wait=false");
-    EXPECT_EQ(create.json(), (Json{{"method", "lumeno_subscribe"},
-                                   {"relative_expiration", 60},
-                                   {"payload",
-                                    {{"terminal_id", id.toStdString()},
-                                     {"device_name", ""},
-                                     {"component_key", "lumeno-app"}}}}));
+    EXPECT_EQ(
+        create.json(),
+        (Json{{"method", "lumeno_subscribe"},
+              {"relative_expiration", 60},
+              {"payload",
+               {{"terminal_id", id.toStdString()}, {"device_name", ""}, {"component_key", "lumeno-app"}}}}));
     settle();
     clock.advance(19s);
     EXPECT_EQ(count(Route::getTask), 0);
@@ -96,8 +99,8 @@ TEST_F(PairingRest, TokenThenConnectThenSubscribeConfirmedByPolling) {
     const QStringList logged = loggedLines();
     EXPECT_FALSE(logged.filter("[ServiceTerminals.setData] Вызван {id: connection-1").isEmpty());
     EXPECT_FALSE(logged.filter("[ServiceAuth.setAuthData] Вызван {access_token: ***").isEmpty());
-    for (const QString& secret : {QStringLiteral("access-1"), kDevicePassword(), QStringLiteral("broker-secret"),
-                                  QStringLiteral("4321")}) {
+    for (const QString& secret : {QStringLiteral("access-1"), kDevicePassword(),
+                                  QStringLiteral("broker-secret"), QStringLiteral("4321")}) {
         EXPECT_TRUE(logged.filter(secret).isEmpty()) << secret.toStdString();
     }
     for (const QString& line :
@@ -186,7 +189,8 @@ TEST_F(PairingRest, ASecond401ClearsTokenAndPairingWithTheAuthorisationError) {
     EXPECT_EQ(presenter->titles(), (QStringList{"authErrorTitle", "Unauthorized"}));
     EXPECT_TRUE(broker->started.empty());
     ASSERT_FALSE(crashReporting.events.isEmpty());
-    EXPECT_TRUE(crashReporting.events.first().startsWith("Failed PUT " + backEnd.baseUrl() + "/api/v1/terminals/"));
+    EXPECT_TRUE(
+        crashReporting.events.first().startsWith("Failed PUT " + backEnd.baseUrl() + "/api/v1/terminals/"));
     EXPECT_TRUE(crashReporting.events.first().endsWith(",  status code: 401"));
 }
 
@@ -199,8 +203,7 @@ TEST_F(PairingRest, A401WithoutTokenPassesOnWithoutTheAuthorisationAlert) {
 }
 
 TEST_F(PairingRest, ATokenAnswerWithoutScopeFailsTheTokenRequest) {
-    backEnd.peer.answer("POST", "/realms/master/protocol/openid-connect/token",
-                        ScriptedAnswer::json(200, [] {
+    backEnd.peer.answer("POST", "/realms/master/protocol/openid-connect/token", ScriptedAnswer::json(200, [] {
                             Json json = FakeBackEnd::tokenJson("x");
                             json.erase("scope");
                             json["id_token"] = "extra";
@@ -273,8 +276,9 @@ TEST_F(PairingRest, StoredTokenIsProtectedAndRestored) {
     EXPECT_TRUE(stored.contains("ServiceAuth.keyStorageAuthData"));
     EXPECT_FALSE(stored.contains("access-1"));
     EXPECT_FALSE(stored.contains("refresh-access-1"));
-    EXPECT_TRUE(QFile::permissions(DataProtection::keyFilePath()) ==
-                (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser));
+    EXPECT_TRUE(
+        QFile::permissions(DataProtection::keyFilePath()) ==
+        (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser));
 
     ServiceAuth restored;
     awaitTask(restored.init());
@@ -317,9 +321,9 @@ TEST_F(PairingRest, ConnectAttributesLeaveOutEmptyValues) {
               (QStringList{"Device.os", "App.lumeno-app.Version", "Device.DeviceGuid"}));
     pair("");
     EXPECT_EQ(lines(awaitTask(terminals()->buildConnectAttributes())),
-              (QStringList{"Device.os", "App.lumeno-app.Version", "Device.DeviceGuid", "Ovra.Restaurant.CompanyName",
-                           "Ovra.Restaurant.Name", "Ovra.Terminal.Name", "Ovra.Terminal.Group.Id",
-                           "Ovra.Terminal.Group.Name"}));
+              (QStringList{"Device.os", "App.lumeno-app.Version", "Device.DeviceGuid",
+                           "Ovra.Restaurant.CompanyName", "Ovra.Restaurant.Name", "Ovra.Terminal.Name",
+                           "Ovra.Terminal.Group.Id", "Ovra.Terminal.Group.Name"}));
 }
 
 TEST_F(PairingRest, OutsideInputIsOnePathSegment) {
@@ -332,7 +336,8 @@ TEST_F(PairingRest, OutsideInputIsOnePathSegment) {
     payloads()->setData(root);
     backEnd.createdTaskStatus = 1;  // confirmed at creation, no polling
     awaitTask(terminals()->sendSubscribe(false, false));
-    EXPECT_EQ(backEnd.peer.requests().first().path, "/api/v1/terminals/t%2F..%2F1/components/a%2Fb%3Fc/tasks");
+    EXPECT_EQ(backEnd.peer.requests().first().path,
+              "/api/v1/terminals/t%2F..%2F1/components/a%2Fb%3Fc/tasks");
 
     // A whole segment of dots never reaches the service: the call fails before it is sent.
     backEnd.peer.clearRequests();
@@ -391,7 +396,8 @@ TEST_F(PairingRest, CrashEventOfAFailedTaskNamesTheCallAndCarriesNoToken) {
 
     // A short body goes with the event; the tags come from the error body.
     backEnd.failNext(Route::createTask, 1, 500, Json{{"detail", "Сбой"}, {"code", "E5"}});
-    const QJsonObject shortBody = Request<TaskResponse>::failedRequestInterceptor.eventExtra(failedTask("Касса"));
+    const QJsonObject shortBody =
+        Request<TaskResponse>::failedRequestInterceptor.eventExtra(failedTask("Касса"));
     EXPECT_TRUE(shortBody["request"].toObject()["data"].toString().contains("Касса"));
     EXPECT_EQ(shortBody["tags"].toObject()["error_message"].toString(), "Сбой");
     EXPECT_EQ(shortBody["tags"].toObject()["error_code"].toString(), "E5");

@@ -44,10 +44,11 @@ TEST_F(PairingTimer, RenewsAfterTheDefault180MinutesOnly) {
 }
 
 TEST_F(PairingTimer, SessionExpiryOfTheContextShortensTheWindow) {
-    for (const auto& [minutes, renewsAt31] : std::vector<std::pair<int, bool>>{{30, true}, {0, false}, {-5, false}}) {
+    for (const auto& [minutes, renewsAt31] :
+         std::vector<std::pair<int, bool>>{{30, true}, {0, false}, {-5, false}}) {
         SCOPED_TRACE(minutes);
-        di.get<ServiceAppContext>()->setContext(AppContext::fromJson(
-            Json{{"settings", {{"session_expiration_time_minutes", minutes}}}}));
+        di.get<ServiceAppContext>()->setContext(
+            AppContext::fromJson(Json{{"settings", {{"session_expiration_time_minutes", minutes}}}}));
         confirmSubscription();
         const int before = count(Route::createTask);
         clock.setWallTime(*terminals()->lastSubscribedAt + 30min + 1s - 60s);
@@ -63,10 +64,11 @@ TEST_F(PairingTimer, CreationErrorsRetryEvery300SecondsThenOneAlertAfter60Minute
     tick(60s);  // first failing check
     ASSERT_EQ(count(Route::createTask), 1);
     EXPECT_TRUE(terminals()->firstTimerErrorAt);
-    EXPECT_FALSE(loggedLines()
-                     .filter("Восстановление _onSubscriptionTimerFire: повтор через [5] минут elapsedМинут[0] "
-                             "лимитМинут[60]")
-                     .isEmpty());
+    EXPECT_FALSE(
+        loggedLines()
+            .filter("Восстановление _onSubscriptionTimerFire: повтор через [5] минут elapsedМинут[0] "
+                    "лимитМинут[60]")
+            .isEmpty());
     for (int retry = 1; retry <= 11; ++retry) {
         tick(299s);
         EXPECT_EQ(count(Route::createTask), retry);
@@ -80,10 +82,12 @@ TEST_F(PairingTimer, CreationErrorsRetryEvery300SecondsThenOneAlertAfter60Minute
     EXPECT_EQ(presenter->alerts[0].title, "errorUnknown");
     EXPECT_EQ(presenter->alerts[0].buttonText, "alertRepeat");
     EXPECT_FALSE(presenter->alerts[0].isCancelable);
-    EXPECT_TRUE(presenter->alerts[0].debugMessage.contains("Сбой")) << presenter->alerts[0].debugMessage.toStdString();
+    EXPECT_TRUE(presenter->alerts[0].debugMessage.contains("Сбой"))
+        << presenter->alerts[0].debugMessage.toStdString();
     EXPECT_TRUE(terminals()->isErrorPopupShown);
-    EXPECT_FALSE(
-        loggedLines().filter("Ошибка _onSubscriptionTimerFire не устранена за [60] минут, показываем popup").isEmpty());
+    EXPECT_FALSE(loggedLines()
+                     .filter("Ошибка _onSubscriptionTimerFire не устранена за [60] минут, показываем popup")
+                     .isEmpty());
     EXPECT_FALSE(loggedLines().filter("elapsedМинут[55] лимитМинут[60]").isEmpty());
     // While the alert is open nothing is scheduled.
     tick(30min);

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "peers/fake_http_peer.h"
 #include "await.h"
+#include "peers/fake_http_peer.h"
 #include "support/libs/rest/http/http_client.h"
 
 using namespace std::chrono_literals;

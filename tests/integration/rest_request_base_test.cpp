@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "peers/fake_http_peer.h"
 #include "await.h"
+#include "peers/fake_http_peer.h"
 #include "rest_recording_fakes.h"
 #include "support/libs/rest/http/http_client.h"
 #include "support/libs/rest/request_base.h"

@@ -1,3 +1,5 @@
+#include "app/services/service_rabbit.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,10 +12,10 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_payloads.h"
-#include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "await.h"
+#include "broker_listener_services.h"
 #include "configs/config_product.h"
 #include "rabbit_broker.h"
 #include "support/app/di.h"
@@ -21,7 +23,6 @@
 #include "support/libs/logger/logger_setup.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_storage.h"
-#include "broker_listener_services.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ TEST_F(ServiceRabbitTest, PublishedContextReachesTheContextServiceWithOneEvent) 
 
 TEST_F(ServiceRabbitTest, MissingQueueFailsTheStartAndRequestsAReconnect) {
     EXPECT_THROW(awaitTask(di.get<ServiceRabbit>()->startListen(config())), std::exception);
-    EXPECT_EQ(loggedCount(QStringLiteral("ServiceReconnectManager[rabbit_queue_setup_error]: запрос полного реконнекта")),
+    EXPECT_EQ(loggedCount(QStringLiteral(
+                  "ServiceReconnectManager[rabbit_queue_setup_error]: запрос полного реконнекта")),
               1);
     di.get<ServiceReconnectManager>()->cancelPending();
 }
@@ -192,10 +194,8 @@ TEST_F(ServiceRabbitTest, ContextsAreAppliedOrIgnoredForTheRightReasons) {
     Json otherMethod = Json::parse(contextMessage("x").toStdString());
     otherMethod["data"]["method"] = "lm_other";
     const QList<QByteArray> dropped{
-        contextMessage("Чужой терминал", "pos-2"),
-        "not json {",
-        QByteArray::fromStdString(noPayload.dump()),
-        QByteArray::fromStdString(otherDisplay.dump()),
+        contextMessage("Чужой терминал", "pos-2"),     "not json {",
+        QByteArray::fromStdString(noPayload.dump()),   QByteArray::fromStdString(otherDisplay.dump()),
         QByteArray::fromStdString(otherMethod.dump()),
     };
     for (const QByteArray& message : dropped) ASSERT_TRUE(broker().publish(queue, message));
@@ -225,8 +225,8 @@ TEST_F(ServiceRabbitTest, BrokerClosingTheConnectionEndsInANewConsumerThroughThe
     ASSERT_TRUE(broker().closeConnection(before[0].pid, QStringLiteral("closed by the test")));
 
     ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, 20000));
-    EXPECT_EQ(loggedCount(QStringLiteral(
-                  "ServiceReconnectManager[rabbit_consumer_error]: старт полного реконнекта")),
+    EXPECT_EQ(loggedCount(
+                  QStringLiteral("ServiceReconnectManager[rabbit_consumer_error]: старт полного реконнекта")),
               1);
     EXPECT_TRUE(consuming());
     const auto after = displayConnections();
@@ -257,8 +257,8 @@ TEST_F(ServiceRabbitTest, FrozenBrokerIsDetectedByTheHeartbeatAndConsumedAgainAf
 
     ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, 40000));
     // The heartbeat failure alone asks for nothing; the consumer's failed stream does.
-    EXPECT_EQ(loggedCount(QStringLiteral(
-                  "ServiceReconnectManager[rabbit_consumer_error]: старт полного реконнекта")),
+    EXPECT_EQ(loggedCount(
+                  QStringLiteral("ServiceReconnectManager[rabbit_consumer_error]: старт полного реконнекта")),
               1);
     EXPECT_TRUE(consuming());
     ASSERT_TRUE(broker().publish(queue, contextMessage("После заморозки")));

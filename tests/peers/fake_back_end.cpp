@@ -33,7 +33,10 @@ Json FakeBackEnd::connectJson() {
     return Json{{"id", "connection-1"},
                 {"number", 7},
                 {"rabbit_mq_config",
-                 {{"user", "display"}, {"password", "broker-secret"}, {"vhost", "/"}, {"host", "127.0.0.1"},
+                 {{"user", "display"},
+                  {"password", "broker-secret"},
+                  {"vhost", "/"},
+                  {"host", "127.0.0.1"},
                   {"port", "1"}}},
                 {"config", {{"data", {{"session_timeout_minutes", 30}, {"settings_pin", "4321"}}}}},
                 {"attributes", Json::array()},
@@ -58,7 +61,8 @@ void FakeBackEnd::failNext(Route route, int count, int status, Json body) {
 FakeBackEnd::Route FakeBackEnd::routeOf(const RecordedRequest& request) {
     static const QRegularExpression token(QStringLiteral("^/realms/[^/]+/protocol/openid-connect/token$"));
     static const QRegularExpression payload(QStringLiteral("^/api/v1/payload/[^/]+$"));
-    static const QRegularExpression connect(QStringLiteral("^/api/v1/terminals/[^/]+/components/[^/]+/connect$"));
+    static const QRegularExpression connect(
+        QStringLiteral("^/api/v1/terminals/[^/]+/components/[^/]+/connect$"));
     static const QRegularExpression tasks(QStringLiteral("^/api/v1/terminals/[^/]+/components/[^/]+/tasks$"));
     static const QRegularExpression task(QStringLiteral("^/api/v1/tasks/[^/]+$"));
     const QString& path = request.path;
@@ -103,7 +107,8 @@ ScriptedAnswer FakeBackEnd::answer(const RecordedRequest& request) {
         case Route::createTask:
             lastTaskTerminal_ = decodedSegment(segments[4]);
             lastTaskComponent_ = decodedSegment(segments[6]);
-            return ScriptedAnswer::json(200, taskJson(QStringLiteral("task-%1").arg(++tasksCreated), createdTaskStatus));
+            return ScriptedAnswer::json(
+                200, taskJson(QStringLiteral("task-%1").arg(++tasksCreated), createdTaskStatus));
         case Route::getTask: {
             std::int64_t status = 0;
             if (!taskStatuses.empty()) {

@@ -35,8 +35,8 @@ public:
     static Route routeOf(const RecordedRequest& request);
 
     FakeHttpPeer peer;
-    QString password;                 // the token request must carry it; empty accepts any
-    QString validToken;               // "" before the first token
+    QString password;    // the token request must carry it; empty accepts any
+    QString validToken;  // "" before the first token
     int tokensIssued = 0;
     std::map<QString, Json> payloads;  // connection code -> RootPayload JSON
     Json connectAnswer;

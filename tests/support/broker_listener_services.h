@@ -23,6 +23,7 @@ inline void registerBrokerListenerServices() {
     di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
     di.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
     di.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
-    di.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
+    di.registerLazySingleton<ServiceConnectionHealth>(
+        [] { return std::make_shared<ServiceConnectionHealth>(); });
     di.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
 }

@@ -9,7 +9,9 @@ VirtualClock::VirtualClock()
     Clock::setInstance(this);
 }
 
-VirtualClock::~VirtualClock() { Clock::setInstance(nullptr); }
+VirtualClock::~VirtualClock() {
+    Clock::setInstance(nullptr);
+}
 
 void VirtualClock::post(std::chrono::milliseconds delay, std::function<void()> fire) {
     queue_.emplace(monotonic_ + delay, std::move(fire));

@@ -22,8 +22,8 @@ void AuthRestClient::configureRequest(RequestOptions&) {}
 
 Task<AuthData> AuthRestClient::getToken(QString password, QString realm, QString username) {
     auto client = client_;
-    const QString path =
-        QStringLiteral("/realms/") + encodePathSegment(realm) + QStringLiteral("/protocol/openid-connect/token");
+    const QString path = QStringLiteral("/realms/") + encodePathSegment(realm) +
+                         QStringLiteral("/protocol/openid-connect/token");
     HttpBody body = HttpBody::fromForm({{QStringLiteral("grant_type"), QStringLiteral("password")},
                                         {QStringLiteral("client_id"), QStringLiteral("daycosrf-gfz")},
                                         {QStringLiteral("username"), username},

@@ -53,7 +53,8 @@ QJsonObject FailedRequestInterceptor::eventExtra(const HttpError& error) const {
 
     QJsonObject headers;
     for (const auto& [name, values] : options.headers.entries()) {
-        headers.insert(name, SecretMask::isSecretKey(name) ? SecretMask::kMask : values.join(QStringLiteral(", ")));
+        headers.insert(name,
+                       SecretMask::isSecretKey(name) ? SecretMask::kMask : values.join(QStringLiteral(", ")));
     }
     QJsonObject request{{QStringLiteral("url"), uri.toString(QUrl::RemoveQuery | QUrl::FullyEncoded)},
                         {QStringLiteral("method"), options.method},
@@ -81,13 +82,13 @@ QJsonObject FailedRequestInterceptor::eventExtra(const HttpError& error) const {
     if (code.isEmpty()) code = textOf(response.data, "error_code");
     if (!code.isEmpty()) tags.insert(QStringLiteral("error_code"), code);
 
-    return QJsonObject{{QStringLiteral("mechanism"),
-                        QJsonObject{{QStringLiteral("type"), QStringLiteral("HttpClient")},
-                                    {QStringLiteral("description"), error.message()}}},
-                       {QStringLiteral("request"), request},
-                       {QStringLiteral("response"), answer},
-                       {QStringLiteral("transaction"), uri.path()},
-                       {QStringLiteral("tags"), tags}};
+    return QJsonObject{
+        {QStringLiteral("mechanism"), QJsonObject{{QStringLiteral("type"), QStringLiteral("HttpClient")},
+                                                  {QStringLiteral("description"), error.message()}}},
+        {QStringLiteral("request"), request},
+        {QStringLiteral("response"), answer},
+        {QStringLiteral("transaction"), uri.path()},
+        {QStringLiteral("tags"), tags}};
 }
 
 void FailedRequestInterceptor::onError(const HttpError& error) const {

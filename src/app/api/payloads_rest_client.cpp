@@ -36,6 +36,7 @@ PayloadsRestClient::PayloadsRestClient(const QString& baseUrl) {
 
 Task<RootPayload> PayloadsRestClient::getPayload(QString code) {
     auto client = client_;
-    const HttpResponse response = co_await client->get(QStringLiteral("/api/v1/payload/") + encodePathSegment(code));
+    const HttpResponse response =
+        co_await client->get(QStringLiteral("/api/v1/payload/") + encodePathSegment(code));
     co_return RootPayload::fromJson(responseObject(response));
 }

@@ -1,8 +1,8 @@
 #include "app/api/refresh_token_interceptor.h"
 
 #include "app/services/service_auth.h"
-#include "support/app/di.h"
 #include "platform/crash_reporting.h"
+#include "support/app/di.h"
 #include "support/libs/logger/logger.h"
 #include "support/libs/rest/request_error.h"
 #include "support/utils/stack_trace.h"
@@ -41,7 +41,8 @@ Task<ErrorStep> RefreshTokenInterceptor::repeat(RequestOptions options) {
 
 Task<ErrorStep> RefreshTokenInterceptor::onErrorQueued(HttpError error) {
     RequestOptions options = error.requestOptions();
-    if (isTrue(options.extra, "public") || isTrue(options.extra, "ignoreTokenError")) co_return ErrorStep::next(error);
+    if (isTrue(options.extra, "public") || isTrue(options.extra, "ignoreTokenError"))
+        co_return ErrorStep::next(error);
     if (!error.response() || error.response()->statusCode != 401) co_return ErrorStep::next(error);
     const QString url = options.fullUrl();
     debugLine(QStringLiteral("[RefreshTokenInterceptor] on error ") + url);
@@ -51,7 +52,9 @@ Task<ErrorStep> RefreshTokenInterceptor::onErrorQueued(HttpError error) {
 
     const QString sent = options.headers.value(QStringLiteral("Authorization"));
     if (sent != bearer(auth->authData())) {
-        debugLine(QStringLiteral("[RefreshTokenInterceptor] Repeat request on error, because token changed ") + url);
+        debugLine(
+            QStringLiteral("[RefreshTokenInterceptor] Repeat request on error, because token changed ") +
+            url);
         setBearer(options, bearer(auth->authData()));
         co_return co_await repeat(std::move(options));
     }
@@ -72,9 +75,9 @@ Task<ErrorStep> RefreshTokenInterceptor::onErrorQueued(HttpError error) {
     debugLine(QStringLiteral("[RefreshTokenInterceptor] Failed refresh token"), error.text());
     const QString now = bearer(auth->authData());
     if (now != sent) {
-        debugLine(
-            QStringLiteral("[RefreshTokenInterceptor] Repeat request on error after failed refresh, because token changed ") +
-            url);
+        debugLine(QStringLiteral("[RefreshTokenInterceptor] Repeat request on error after failed refresh, "
+                                 "because token changed ") +
+                  url);
         setBearer(options, now);
         co_return co_await repeat(std::move(options));
     }

@@ -31,14 +31,16 @@ Task<ConnectResponse> TerminalsRestClient::sendConnect(QString terminalId, Conne
 Task<TaskResponse> TerminalsRestClient::sendTask(QString componentKey, TaskData data, QString terminalId) {
     auto client = client_;
     const QString path = QStringLiteral("/api/v1/terminals/") + encodePathSegment(terminalId) +
-                         QStringLiteral("/components/") + encodePathSegment(componentKey) + QStringLiteral("/tasks");
-    const HttpResponse response =
-        co_await client->post(path, HttpBody::fromJson(data.toJson()), {{QStringLiteral("wait"), QStringLiteral("false")}});
+                         QStringLiteral("/components/") + encodePathSegment(componentKey) +
+                         QStringLiteral("/tasks");
+    const HttpResponse response = co_await client->post(path, HttpBody::fromJson(data.toJson()),
+                                                        {{QStringLiteral("wait"), QStringLiteral("false")}});
     co_return TaskResponse::fromJson(responseObject(response));
 }
 
 Task<TaskResponse> TerminalsRestClient::getTask(QString taskId) {
     auto client = client_;
-    const HttpResponse response = co_await client->get(QStringLiteral("/api/v1/tasks/") + encodePathSegment(taskId));
+    const HttpResponse response =
+        co_await client->get(QStringLiteral("/api/v1/tasks/") + encodePathSegment(taskId));
     co_return TaskResponse::fromJson(responseObject(response));
 }

@@ -15,12 +15,8 @@ AuthData AuthData::fromJson(const Json& json) {
 }
 
 Json AuthData::toJson() const {
-    return Json{{"access_token", accessToken.toStdString()},
-                {"expires_in", expiresIn},
-                {"refresh_expires_in", refreshExpiresIn},
-                {"refresh_token", refreshToken.toStdString()},
-                {"token_type", tokenType.toStdString()},
-                {"not-before-policy", notBeforePolicy},
-                {"session_state", sessionState.toStdString()},
-                {"scope", scope.toStdString()}};
+    return Json{{"access_token", accessToken.toStdString()},   {"expires_in", expiresIn},
+                {"refresh_expires_in", refreshExpiresIn},      {"refresh_token", refreshToken.toStdString()},
+                {"token_type", tokenType.toStdString()},       {"not-before-policy", notBeforePolicy},
+                {"session_state", sessionState.toStdString()}, {"scope", scope.toStdString()}};
 }

@@ -13,8 +13,7 @@ RabbitMQConfig RabbitMQConfig::fromJson(const JsonObjectReader& json) {
 }
 
 Json RabbitMQConfig::toJson() const {
-    return Json{{"user", user}, {"password", password}, {"vhost", vhost}, {"host", host},
-                {"port", port}};
+    return Json{{"user", user}, {"password", password}, {"vhost", vhost}, {"host", host}, {"port", port}};
 }
 
 TerminalConfigData TerminalConfigData::fromJson(const Json& json) {

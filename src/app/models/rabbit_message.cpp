@@ -13,9 +13,9 @@ std::string utf8(const QString& text) {
 }  // namespace
 
 std::optional<Instant> parseIsoInstant(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)?)"
-        R"(\s*(?:([Zz])|([+-])(\d{2})(?::?(\d{2}))?)?$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)?)"
+                       R"(\s*(?:([Zz])|([+-])(\d{2})(?::?(\d{2}))?)?$)"));
     const auto match = pattern.match(text.trimmed());
     if (!match.hasMatch()) return std::nullopt;
     const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
@@ -48,8 +48,7 @@ std::optional<Instant> parseIsoInstant(const QString& text) {
 QString isoLocalText(Instant instant) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(instant);
     const auto micros = (instant - seconds).count();
-    const QDateTime local =
-        QDateTime::fromSecsSinceEpoch(seconds.time_since_epoch().count(), Qt::LocalTime);
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds.time_since_epoch().count(), Qt::LocalTime);
     QString text = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     text += QStringLiteral(".%1").arg(micros / 1000, 3, 10, QLatin1Char('0'));
     if (micros % 1000 != 0) text += QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));

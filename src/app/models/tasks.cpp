@@ -5,7 +5,8 @@ Json TaskPayload::toJson() const {
 }
 
 Json TaskData::toJson() const {
-    return Json{{"method", method}, {"relative_expiration", relativeExpiration}, {"payload", payload.toJson()}};
+    return Json{
+        {"method", method}, {"relative_expiration", relativeExpiration}, {"payload", payload.toJson()}};
 }
 
 TaskResponse TaskResponse::fromJson(const Json& json) {

@@ -35,7 +35,8 @@ public:
 
     // The error alert with a retry button (title `errorUnknown`, button `alertRepeat`) that presses
     // itself after 10 s.
-    static AlertRequest errorRetry(const QString& debugMessage, std::function<void()> retry, bool isCancelable);
+    static AlertRequest errorRetry(const QString& debugMessage, std::function<void()> retry,
+                                   bool isCancelable);
 };
 
 // Until the dialogs exist: every alert becomes an error line, and an alert that presses itself does

@@ -37,7 +37,8 @@ Task<AuthData> ServiceAuth::getNewToken(bool withProgressDialog) {
     auto config = di.get<Config>();
     auto client = di.get<AuthRestClient>();
     auto request = std::make_shared<Request<AuthData>>(
-        client->getToken(config->tokenPassword(), config->authRealm(), config->tokenUserName()), false, false);
+        client->getToken(config->tokenPassword(), config->authRealm(), config->tokenUserName()), false,
+        false);
     if (withProgressDialog) request->withProgressDialog();
     const auto details = co_await request->send();
     if (details.data) {

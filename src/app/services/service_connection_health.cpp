@@ -78,7 +78,8 @@ void ServiceConnectionHealth::markContextUpdated(const std::optional<Instant>& c
     ++contextUpdates;
     lastContextUpdateAt = now();
     if (createdAt) {
-        logI(QStringLiteral("Мониторинг подключения: контекст обновлен createdAt[%1]").arg(isoLocalText(*createdAt)));
+        logI(QStringLiteral("Мониторинг подключения: контекст обновлен createdAt[%1]")
+                 .arg(isoLocalText(*createdAt)));
     }
 }
 
@@ -92,7 +93,8 @@ void ServiceConnectionHealth::markSubscribeError(const QString& error, const QSt
     ++subscribeErrors;
     lastSubscribeErrorAt = now();
     subscribeErrorsBySource.add(source);
-    logE(QStringLiteral("Мониторинг подключения: ошибка subscribe источник[%1] ошибка[%2]").arg(source, error));
+    logE(QStringLiteral("Мониторинг подключения: ошибка subscribe источник[%1] ошибка[%2]")
+             .arg(source, error));
 }
 
 void ServiceConnectionHealth::markReconnectFailed(const QString& error, const QString& source) {
@@ -104,18 +106,20 @@ void ServiceConnectionHealth::markReconnectFailed(const QString& error, const QS
 void ServiceConnectionHealth::markReconnectScheduled(int attempt, std::chrono::seconds delay,
                                                      const QString& source) {
     ++reconnectsScheduled;
-    logI(QStringLiteral("Мониторинг подключения: запланирован реконнект источник[%1] attempt[%2] delaySec[%3]")
-             .arg(source)
-             .arg(attempt)
-             .arg(delay.count()));
+    logI(
+        QStringLiteral("Мониторинг подключения: запланирован реконнект источник[%1] attempt[%2] delaySec[%3]")
+            .arg(source)
+            .arg(attempt)
+            .arg(delay.count()));
 }
 
 QString ServiceConnectionHealth::summaryLine() const {
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(now() - windowStartedAt).count();
     const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
-    return QStringLiteral("Сводка состояния подключения окноМинут[%1] rabbitПодключенСейчас[%2] "
-                          "rabbitПодключения[%3] rabbitОтключения[%4] rabbitОшибки[%5] rabbitСообщения[%6] "
-                          "обновленияКонтекста[%7] ошибкиДекодированияRabbit[%8] subscribeУспех[%9] ")
+    return QStringLiteral(
+               "Сводка состояния подключения окноМинут[%1] rabbitПодключенСейчас[%2] "
+               "rabbitПодключения[%3] rabbitОтключения[%4] rabbitОшибки[%5] rabbitСообщения[%6] "
+               "обновленияКонтекста[%7] ошибкиДекодированияRabbit[%8] subscribeУспех[%9] ")
                .arg(minutes)
                .arg(flag(rabbitConnectedNow))
                .arg(rabbitConnects)
@@ -125,16 +129,18 @@ QString ServiceConnectionHealth::summaryLine() const {
                .arg(contextUpdates)
                .arg(rabbitDecodeErrors)
                .arg(subscribeSuccesses) +
-           QStringLiteral("subscribeОшибки[%1] reconnectОшибки[%2] reconnectЗапланировано[%3] "
-                          "игнорыПоПричинам[%4] subscribeУспехПоИсточнику[%5] subscribeОшибкиПоИсточнику[%6] ")
+           QStringLiteral(
+               "subscribeОшибки[%1] reconnectОшибки[%2] reconnectЗапланировано[%3] "
+               "игнорыПоПричинам[%4] subscribeУспехПоИсточнику[%5] subscribeОшибкиПоИсточнику[%6] ")
                .arg(subscribeErrors)
                .arg(reconnectFailures)
                .arg(reconnectsScheduled)
                .arg(ignoredByReason.format(), subscribeSuccessBySource.format(),
                     subscribeErrorsBySource.format()) +
-           QStringLiteral("последнееПодключениеRabbit[%1] последнееОтключениеRabbit[%2] "
-                          "последняяОшибкаRabbit[%3] последнееОбновлениеКонтекста[%4] "
-                          "последнийУспехSubscribe[%5] последняяОшибкаSubscribe[%6]")
+           QStringLiteral(
+               "последнееПодключениеRabbit[%1] последнееОтключениеRabbit[%2] "
+               "последняяОшибкаRabbit[%3] последнееОбновлениеКонтекста[%4] "
+               "последнийУспехSubscribe[%5] последняяОшибкаSubscribe[%6]")
                .arg(isoLocalTextOrNull(lastRabbitConnectedAt), isoLocalTextOrNull(lastRabbitDisconnectedAt),
                     isoLocalTextOrNull(lastRabbitErrorAt), isoLocalTextOrNull(lastContextUpdateAt),
                     isoLocalTextOrNull(lastSubscribeSuccessAt), isoLocalTextOrNull(lastSubscribeErrorAt));

@@ -184,7 +184,8 @@ void ServiceRabbit::onError(std::exception_ptr error) {
 }
 
 void ServiceRabbit::onDisconnected() {
-    logI(QStringLiteral("Отключено от AMQP сервера. client: %1, channel: %2").arg(clientText(), channelText()));
+    logI(QStringLiteral("Отключено от AMQP сервера. client: %1, channel: %2")
+             .arg(clientText(), channelText()));
     if (auto h = health()) h->markRabbitDisconnected();
     isConnected = false;
 }
@@ -192,7 +193,8 @@ void ServiceRabbit::onDisconnected() {
 Task<void> ServiceRabbit::onConnected() {
     auto client = AmqpService::getClient();
     auto channel = AmqpService::channel();
-    logI(QStringLiteral("Подключено к AMQP серверу. client: %1, channel: %2").arg(clientText(), channelText()));
+    logI(QStringLiteral("Подключено к AMQP серверу. client: %1, channel: %2")
+             .arg(clientText(), channelText()));
     if (auto h = health()) h->markRabbitConnected();
     isConnected = true;
 
@@ -313,7 +315,8 @@ void ServiceRabbit::handleMessage(const QByteArray& body) {
         return;
     }
     if (!message.isLmUpdateContext()) {
-        logT(QStringLiteral("Игнор rabbit-сообщения с неподдерживаемым методом method[%1]").arg(message.method));
+        logT(QStringLiteral("Игнор rabbit-сообщения с неподдерживаемым методом method[%1]")
+                 .arg(message.method));
         ignore(QStringLiteral("неподдерживаемый_метод"));
         return;
     }
@@ -327,8 +330,9 @@ void ServiceRabbit::handleMessage(const QByteArray& body) {
         }
     }
     if (!pairingTerminalId || pairingTerminalId != context.terminalId) {
-        logI(QStringLiteral("Игнор сообщения от другого терминала. messageTerminalId[%1] contextTerminalId[%2] "
-                            "payloadTerminalId[%3]")
+        logI(QStringLiteral(
+                 "Игнор сообщения от другого терминала. messageTerminalId[%1] contextTerminalId[%2] "
+                 "payloadTerminalId[%3]")
                  .arg(message.terminalId(), orNull(context.terminalId), orNull(pairingTerminalId)));
         ignore(QStringLiteral("несовпадение_payload_terminal"));
         return;
@@ -366,10 +370,10 @@ void ServiceRabbit::handleMessage(const QByteArray& body) {
     }
 
     prevCreatedAt = createdAt;
-    const QString orderOpened =
-        context.orderOpened ? flagText(*context.orderOpened) : QStringLiteral("null");
-    logI(QStringLiteral("Применяем app context createdAt[%1] currentOvraScreen[%2] orderOpened[%3] orderId[%4] "
-                        "orderNumber[%5]")
+    const QString orderOpened = context.orderOpened ? flagText(*context.orderOpened) : QStringLiteral("null");
+    logI(QStringLiteral(
+             "Применяем app context createdAt[%1] currentOvraScreen[%2] orderOpened[%3] orderId[%4] "
+             "orderNumber[%5]")
              .arg(isoLocalTextOrNull(createdAt), orNull(context.currentOvraScreen), orderOpened,
                   context.order ? context.order->id : QStringLiteral("null"),
                   context.order ? orNull(context.order->number) : QStringLiteral("null")));

@@ -61,7 +61,8 @@ std::int64_t sessionExpirationMinutes() {
 QString isoLocalOrNull(const std::optional<Clock::WallTime>& time) {
     if (!time) return QStringLiteral("null");
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time->time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(ms).toOffsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc())
+    return QDateTime::fromMSecsSinceEpoch(ms)
+        .toOffsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc())
         .toString(Qt::ISODateWithMs);
 }
 
@@ -91,7 +92,8 @@ Task<QList<Attribute>> ServiceTerminals::buildConnectAttributes() {
     const QString deviceName = co_await di.get<ServiceDevice>()->getDeviceName();
     add(QStringLiteral("Device.name"), deviceName);
     const QString version = versionLabel();
-    if (version.isEmpty()) logI(QStringLiteral("Connect: версия приложения недоступна, атрибут App.*.Version пропущен"));
+    if (version.isEmpty())
+        logI(QStringLiteral("Connect: версия приложения недоступна, атрибут App.*.Version пропущен"));
     add(QStringLiteral("App.") + componentKey() + QStringLiteral(".Version"), version);
     add(QStringLiteral("Device.DeviceGuid"), localTerminalId);
     if (const auto& root = di.get<ServicePayloads>()->rootPayload()) {
@@ -115,8 +117,8 @@ Task<ConnectResponse> ServiceTerminals::sendConnect(bool isShowDefaultErrors, bo
     ConnectData data;
     data.attributes = co_await buildConnectAttributes();
     auto client = di.get<TerminalsRestClient>();
-    auto request = std::make_shared<Request<ConnectResponse>>(client->sendConnect(localTerminalId, std::move(data)),
-                                                              true, isShowDefaultErrors);
+    auto request = std::make_shared<Request<ConnectResponse>>(
+        client->sendConnect(localTerminalId, std::move(data)), true, isShowDefaultErrors);
     if (withProgressDialog) request->withProgressDialog();
     const auto details = co_await request->send();
     if (!details.data) throwRequestFailure(details, QStringLiteral("Failed terminals connect"));
@@ -168,20 +170,23 @@ Task<std::optional<TaskResponse>> ServiceTerminals::pollSubscribeUntilSuccess(Ta
 }
 
 Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(bool isShowDefaultErrors,
-                                                                  bool restartTimerOnSuccess, QString source) {
+                                                                  bool restartTimerOnSuccess,
+                                                                  QString source) {
     auto alive = alive_;
     const QString deviceName = co_await di.get<ServiceDevice>()->getDeviceName();
     if (!*alive) co_return std::nullopt;
     auto marks = connectionMarks();
     const auto& root = di.get<ServicePayloads>()->rootPayload();
     if (!root) {
-        logE(QStringLiteral("sendSubscribe[") + source + QStringLiteral("] пропущен: pluginConnectionData == null"));
+        logE(QStringLiteral("sendSubscribe[") + source +
+             QStringLiteral("] пропущен: pluginConnectionData == null"));
         marks->markSubscribeError(QStringLiteral("pluginConnectionData == null"), source);
         co_return std::nullopt;
     }
     const Connection connection = root->payload.connection;
     logI(QStringLiteral("sendSubscribe[") + source + QStringLiteral("] старт terminalIdПлагина[") +
-         connection.terminalId + QStringLiteral("] terminalIdЛокальный[") + localTerminalId + QStringLiteral("]"));
+         connection.terminalId + QStringLiteral("] terminalIdЛокальный[") + localTerminalId +
+         QStringLiteral("]"));
 
     std::optional<TaskResponse> created;
     std::exception_ptr failure;
@@ -197,13 +202,14 @@ Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(bool isShowDef
         std::rethrow_exception(failure);
     }
     if (!*alive) co_return std::nullopt;
-    logI(QStringLiteral("sendSubscribe[") + source + QStringLiteral("] задача создана taskId[") + created->id +
-         QStringLiteral("] status[") + QString::number(created->status) + QStringLiteral("]"));
+    logI(QStringLiteral("sendSubscribe[") + source + QStringLiteral("] задача создана taskId[") +
+         created->id + QStringLiteral("] status[") + QString::number(created->status) + QStringLiteral("]"));
 
     const auto confirmed = co_await pollSubscribeUntilSuccess(*created);
     if (!*alive) co_return confirmed;
     if (!confirmed) {
-        const QString reason = QStringLiteral("status=1 не получен taskId[") + created->id + QStringLiteral("]");
+        const QString reason =
+            QStringLiteral("status=1 не получен taskId[") + created->id + QStringLiteral("]");
         logE(QStringLiteral("sendSubscribe[") + source + QStringLiteral("] ") + reason);
         marks->markSubscribeError(reason, source);
         if (restartTimerOnSuccess) startSubscriptionTimer();
@@ -236,7 +242,8 @@ void ServiceTerminals::scheduleCheck(std::chrono::milliseconds delay) {
 void ServiceTerminals::startSubscriptionTimer() {
     const auto period = di.get<Config>()->subscriptionCheckPeriod();
     logI(QStringLiteral("Запуск таймера подписки через [") + QString::number(period.count()) +
-         QStringLiteral("] сек последнееОбновление[") + isoLocalOrNull(lastSubscribedAt) + QStringLiteral("]"));
+         QStringLiteral("] сек последнееОбновление[") + isoLocalOrNull(lastSubscribedAt) +
+         QStringLiteral("]"));
     scheduleCheck(std::chrono::duration_cast<std::chrono::milliseconds>(period));
 }
 

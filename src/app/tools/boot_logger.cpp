@@ -61,9 +61,8 @@ bool BootLogger::canWriteStdout() {
     bool writable = envFlag("BOOT_LOGGER_CAPTURE");
     if (!writable) {
         struct stat info {};
-        writable = ::fstat(STDOUT_FILENO, &info) == 0 &&
-                   (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) ||
-                    S_ISSOCK(info.st_mode));
+        writable = ::fstat(STDOUT_FILENO, &info) == 0 && (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) ||
+                                                          S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
     }
     stdoutWritable_ = writable;
     return writable;
@@ -79,7 +78,8 @@ std::chrono::steady_clock::time_point BootLogger::begin(const QString& name) {
 void BootLogger::end(const QString& name, std::chrono::steady_clock::time_point startedAt, bool ok,
                      const QString& error, const QString& stack) {
     const auto took =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt)
+            .count();
     if (ok) {
         log(QStringLiteral("STEP_OK %1 took=%2ms").arg(name).arg(took));
     } else {
@@ -98,7 +98,8 @@ void BootLogger::markHungHint() {
             .arg(*currentStep_, currentStepStartedAt_->toString(Qt::ISODateWithMs)));
 }
 
-Task<bool> BootLogger::step(QString name, std::function<Task<void>()> body, Limit limit, bool continueOnError) {
+Task<bool> BootLogger::step(QString name, std::function<Task<void>()> body, Limit limit,
+                            bool continueOnError) {
     const auto startedAt = begin(name);
     std::exception_ptr failure;
     QString stack;

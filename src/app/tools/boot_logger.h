@@ -30,12 +30,12 @@ public:
                                 bool continueOnError = false) {
         auto value = std::make_shared<std::optional<T>>();
         const bool ok = co_await step(
-            std::move(name),
-            [body = std::move(body), value]() -> Task<void> { *value = co_await body(); }, limit,
-            continueOnError);
+            std::move(name), [body = std::move(body), value]() -> Task<void> { *value = co_await body(); },
+            limit, continueOnError);
         co_return ok ? std::move(*value) : std::nullopt;
     }
-    Task<bool> step(QString name, std::function<Task<void>()> body, Limit limit = {}, bool continueOnError = false);
+    Task<bool> step(QString name, std::function<Task<void>()> body, Limit limit = {},
+                    bool continueOnError = false);
 
     // Returns the monotonic start of the step, from which `end` measures its duration.
     std::chrono::steady_clock::time_point begin(const QString& name);

@@ -23,4 +23,6 @@ void WindowControl::setFullScreen(bool fullScreen) {
     fullScreen ? window->showFullScreen() : window->showNormal();
 }
 
-bool WindowControl::isFullScreen() { return fullScreenMode; }
+bool WindowControl::isFullScreen() {
+    return fullScreenMode;
+}

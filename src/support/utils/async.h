@@ -131,9 +131,8 @@ template <class T>
 Task<T> withTimeout(Task<T> body, std::chrono::milliseconds limit, QString message) {
     Completer<T> outcome;
     async_detail::forward(std::move(body), outcome);
-    auto timer = Clock::instance().singleShot(limit, [outcome, message, limit]() mutable {
-        outcome.fail(TimeoutError(message, limit));
-    });
+    auto timer = Clock::instance().singleShot(
+        limit, [outcome, message, limit]() mutable { outcome.fail(TimeoutError(message, limit)); });
     struct CancelOnExit {
         Clock::Timer& timer;
         ~CancelOnExit() { timer.cancel(); }

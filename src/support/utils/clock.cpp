@@ -60,13 +60,21 @@ RealClock& realClock() {
 Clock* currentClock = nullptr;
 }  // namespace
 
-Clock& Clock::instance() { return currentClock ? *currentClock : realClock(); }
+Clock& Clock::instance() {
+    return currentClock ? *currentClock : realClock();
+}
 
-void Clock::setInstance(Clock* clock) { currentClock = clock; }
+void Clock::setInstance(Clock* clock) {
+    currentClock = clock;
+}
 
-Clock::WallTime RealClock::now() const { return std::chrono::system_clock::now(); }
+Clock::WallTime RealClock::now() const {
+    return std::chrono::system_clock::now();
+}
 
-Clock::Monotonic RealClock::monotonicNow() const { return std::chrono::steady_clock::now(); }
+Clock::Monotonic RealClock::monotonicNow() const {
+    return std::chrono::steady_clock::now();
+}
 
 void RealClock::post(std::chrono::milliseconds delay, std::function<void()> fire) {
     QTimer::singleShot(delay, QCoreApplication::instance(), std::move(fire));

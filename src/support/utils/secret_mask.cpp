@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <array>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 

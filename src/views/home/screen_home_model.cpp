@@ -41,7 +41,8 @@ Task<void> ScreenHomeModel::checkConfig() {
     // The retry of an alert runs a fresh check while this one ends with the alert.
     auto retry = [this, weak = std::weak_ptr<bool>(mounted_)] {
         const auto live = weak.lock();
-        if (live && *live) [[maybe_unused]] auto again = checkConfig();
+        if (live && *live) [[maybe_unused]]
+            auto again = checkConfig();
     };
 
     if (!di.get<ServicePayloads>()->rootPayload()) {
@@ -75,7 +76,8 @@ Task<void> ScreenHomeModel::checkConfig() {
     if (failure) {
         logE(QStringLiteral("Failed connect to terminals"), failure);
         report(failure);
-        if (*mounted) co_await presenter->showAlert(AlertPresenter::errorRetry(errorText(failure), retry, false));
+        if (*mounted)
+            co_await presenter->showAlert(AlertPresenter::errorRetry(errorText(failure), retry, false));
         co_return;
     }
 

@@ -5,10 +5,10 @@
 #include "app/app.h"
 #include "app/services/service_payloads.h"
 #include "app/tools/boot_logger.h"
+#include "await.h"
 #include "configs/config_product.h"
 #include "recording_crash_reporting.h"
 #include "support/app/di.h"
-#include "await.h"
 #include "virtual_clock.h"
 
 using namespace std::chrono_literals;
@@ -18,7 +18,8 @@ class AppStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BootLogger::instance().setStdoutWriterForTesting([this](const QByteArray& line) {
-            lines << QString::fromUtf8(line).trimmed().remove(QRegularExpression(QStringLiteral("^\\[BOOT \\+\\d+ms\\] ")));
+            lines << QString::fromUtf8(line).trimmed().remove(
+                QRegularExpression(QStringLiteral("^\\[BOOT \\+\\d+ms\\] ")));
             return true;
         });
         App::startUi = [this] { ++uiStarts; };
@@ -47,13 +48,34 @@ TEST_F(AppStartTest, RunsEveryStepInOrderAndStartsTheUiOnce) {
         R"("terminal": {"id": "a", "name": "Касса 1"}, "terminal_group": {"id": "g", "name": "Зал"}, )"
         R"("restaurant": {"name": "R", "company_name": "C", "address": "A"}}})");
     awaitTask(start(payload.split(QLatin1Char(' '))));
-    const QStringList expectedInit = {
-        "register_config", "widgets_binding", "setupDI", "package_info", "error_handlers", "device_ui_flags",
-        "app_support_init", "log_version", "fullscreen_ensure_initialized", "fullscreen_set_true",
-        "progress_dialog_provider", "translate_init", "build_config_init", "assets_init", "figma_init",
-        "auth_init", "device_init", "device_get_name", "payloads_init", "terminals_init", "app_context_init",
-        "connection_health_init", "debug_flags", "cache_manager", "init", "parse_payload",
-        "apply_start_payload", "crash_reporting_init_and_start_ui"};
+    const QStringList expectedInit = {"register_config",
+                                      "widgets_binding",
+                                      "setupDI",
+                                      "package_info",
+                                      "error_handlers",
+                                      "device_ui_flags",
+                                      "app_support_init",
+                                      "log_version",
+                                      "fullscreen_ensure_initialized",
+                                      "fullscreen_set_true",
+                                      "progress_dialog_provider",
+                                      "translate_init",
+                                      "build_config_init",
+                                      "assets_init",
+                                      "figma_init",
+                                      "auth_init",
+                                      "device_init",
+                                      "device_get_name",
+                                      "payloads_init",
+                                      "terminals_init",
+                                      "app_context_init",
+                                      "connection_health_init",
+                                      "debug_flags",
+                                      "cache_manager",
+                                      "init",
+                                      "parse_payload",
+                                      "apply_start_payload",
+                                      "crash_reporting_init_and_start_ui"};
     QStringList names;
     for (const auto& line : stepLines()) names << line.section(QLatin1Char(' '), 1, 1);
     EXPECT_EQ(names, expectedInit);
@@ -74,9 +96,10 @@ TEST_F(AppStartTest, RunsEveryStepInOrderAndStartsTheUiOnce) {
 }
 
 TEST_F(AppStartTest, ArgumentsThatAreNotAPayloadSkipTheApplyStep) {
-    for (const QStringList& args : {QStringList{}, QStringList{"not", "json"}, QStringList{"[1,2]"},
-                                    QStringList{R"({"connection": {}})"},
-                                    QStringList{R"({"connection": {"terminal_id": "t1"}, "terminal_info": {}})"}}) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"not", "json"}, QStringList{"[1,2]"},
+          QStringList{R"({"connection": {}})"},
+          QStringList{R"({"connection": {"terminal_id": "t1"}, "terminal_info": {}})"}}) {
         lines.clear();
         di.reset();
         awaitTask(start(args));
@@ -109,7 +132,8 @@ TEST_F(AppStartTest, CrashReportingLateOrNeverStillStartsTheUiExactlyOnce) {
 }
 
 TEST_F(AppStartTest, AStepThatMayNotFailEndsTheStart) {
-    di.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings{}));  // register_config fails
+    di.registerSingleton<Config>(
+        std::make_shared<ConfigProduct>(DeploymentSettings{}));  // register_config fails
     EXPECT_THROW(awaitTask(start({})), std::logic_error);
     EXPECT_EQ(lines.filter("STEP_FAIL register_config").size(), 1);
     EXPECT_EQ(lines.filter("App.start FATAL error=").size(), 1);

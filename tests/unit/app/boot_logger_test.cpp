@@ -1,8 +1,9 @@
+#include "app/tools/boot_logger.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 
-#include "app/tools/boot_logger.h"
 #include "await.h"
 #include "virtual_clock.h"
 
@@ -13,7 +14,8 @@ class BootLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         boot().setStdoutWriterForTesting([this](const QByteArray& line) {
-            lines << QString::fromUtf8(line).trimmed().remove(QRegularExpression(QStringLiteral("^\\[BOOT \\+\\d+ms\\] ")));
+            lines << QString::fromUtf8(line).trimmed().remove(
+                QRegularExpression(QStringLiteral("^\\[BOOT \\+\\d+ms\\] ")));
             return true;
         });
     }
@@ -31,9 +33,9 @@ protected:
 }  // namespace
 
 TEST_F(BootLoggerTest, EnvFlagTable) {
-    const std::pair<const char*, bool> cases[] = {{"1", true},     {"true", true},  {"TRUE", true}, {"True", true},
-                                                  {" 1", false},   {"yes", false},  {"on", false},  {"0", false},
-                                                  {"true ", false}, {"", false}};
+    const std::pair<const char*, bool> cases[] = {
+        {"1", true},    {"true", true}, {"TRUE", true}, {"True", true},   {" 1", false},
+        {"yes", false}, {"on", false},  {"0", false},   {"true ", false}, {"", false}};
     for (const auto& [value, expected] : cases) {
         qputenv("LUMENO_TEST_FLAG", value);
         EXPECT_EQ(BootLogger::envFlag("LUMENO_TEST_FLAG"), expected) << value;
@@ -51,7 +53,8 @@ TEST_F(BootLoggerTest, StepOkAndFailWithContinue) {
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], "STEP_BEGIN a");
     EXPECT_TRUE(lines[1].startsWith("STEP_OK a took=")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[3].contains(QRegularExpression("^STEP_FAIL b took=\\d+ms error=broken$"))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].contains(QRegularExpression("^STEP_FAIL b took=\\d+ms error=broken$")))
+        << lines[3].toStdString();
     EXPECT_TRUE(lines[4].startsWith("STACK b\n"));
     EXPECT_EQ(lines[5], "STEP_CONTINUE_AFTER_ERROR b");
     EXPECT_FALSE(boot().currentStep());
@@ -96,8 +99,8 @@ TEST_F(BootLoggerTest, HungHintNamesTheRunningStepOnly) {
     const auto startedAt = boot().begin(QStringLiteral("hanging"));
     boot().markHungHint();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[1].contains(
-        QRegularExpression("^HUNG_HINT current_step=hanging started_at=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d")))
+    EXPECT_TRUE(lines[1].contains(QRegularExpression(
+        "^HUNG_HINT current_step=hanging started_at=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d")))
         << lines[1].toStdString();
     // The end of another step leaves the record alone.
     boot().end(QStringLiteral("other"), startedAt, true);

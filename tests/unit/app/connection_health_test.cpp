@@ -1,9 +1,8 @@
-#include "app/services/service_connection_health.h"
-
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 
+#include "app/services/service_connection_health.h"
 #include "support/app/di.h"
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/logger_setup.h"
@@ -67,7 +66,8 @@ TEST_F(ConnectionHealthTest, SummaryLineAfter30MinutesThenAQuietWindow) {
         "reconnectЗапланировано[1] игнорыПоПричинам[старое_сообщение:2,несовпадение_payload_terminal:1] "
         "subscribeУспехПоИсточнику[rabbit_consumer_done:2,таймер:1] subscribeОшибкиПоИсточнику[-] "
         "последнееПодключениеRabbit[2024-05-01T12:00:00.123456] "
-        "последнееОтключениеRabbit[2024-05-01T12:00:01.123456] последняяОшибкаRabbit[2024-05-01T12:00:01.123456] "
+        "последнееОтключениеRabbit[2024-05-01T12:00:01.123456] "
+        "последняяОшибкаRabbit[2024-05-01T12:00:01.123456] "
         "последнееОбновлениеКонтекста[2024-05-01T12:00:01.123456] "
         "последнийУспехSubscribe[2024-05-01T12:00:01.123456] последняяОшибкаSubscribe[null]";
     EXPECT_TRUE(summaries().first().endsWith(expected)) << summaries().first().toStdString();

@@ -1,9 +1,9 @@
+#include "configs/deployment_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "configs/deployment_settings.h"
 
 namespace {
 QString write(const QTemporaryDir& dir, const QByteArray& content, QFileDevice::Permissions permissions) {
@@ -22,8 +22,10 @@ TEST(DeploymentSettings, ReadsKnownKeysIgnoresUnknownAndReportsWrongTypes) {
     QTemporaryDir dir;
     QStringList problems;
     auto settings = DeploymentSettings::load(
-        write(dir, R"({"auth_base_url": "http://127.0.0.1:1", "auth_password": "p", "extra": 1, "log_store_url": 5})",
-              kOwnerOnly),
+        write(
+            dir,
+            R"({"auth_base_url": "http://127.0.0.1:1", "auth_password": "p", "extra": 1, "log_store_url": 5})",
+            kOwnerOnly),
         &problems);
     EXPECT_EQ(settings.authBaseUrl, "http://127.0.0.1:1");
     EXPECT_EQ(settings.authPassword, "p");

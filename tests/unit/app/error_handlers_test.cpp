@@ -1,8 +1,9 @@
+#include "app/error_handlers.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 
-#include "app/error_handlers.h"
 #include "app/tools/boot_logger.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger_setup.h"
@@ -25,7 +26,8 @@ protected:
     }
     QStringList loggedLines() const {
         QStringList lines;
-        for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash()) lines << entry.lines.join(QString());
+        for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash())
+            lines << entry.lines.join(QString());
         return lines;
     }
     QStringList bootLines;
@@ -39,7 +41,8 @@ TEST_F(ErrorHandlersTest, AnErrorOfADetachedTaskIsLoggedAndTheProcessGoesOn) {
     }());
     const QStringList logged = loggedLines();
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].contains(QRegularExpression(" \\[E\\] Unhandled error: lost in a task\n"))) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].contains(QRegularExpression(" \\[E\\] Unhandled error: lost in a task\n")))
+        << logged[0].toStdString();
     EXPECT_FALSE(logged[0].contains("[ErrorHandlers")) << "the handler writes without a caller prefix";
     ASSERT_EQ(bootLines.size(), 1);
     EXPECT_TRUE(bootLines[0].contains("] PlatformError: lost in a task\n"));

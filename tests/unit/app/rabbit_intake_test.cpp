@@ -9,6 +9,8 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
+#include "await.h"
+#include "broker_listener_services.h"
 #include "configs/config_product.h"
 #include "rabbit_fake_client.h"
 #include "support/app/di.h"
@@ -16,9 +18,7 @@
 #include "support/libs/logger/logger_setup.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_storage.h"
-#include "await.h"
 #include "virtual_clock.h"
-#include "broker_listener_services.h"
 
 namespace {
 
@@ -52,8 +52,9 @@ protected:
         di.get<ServicePayloads>()->setData(root);
     }
 
-    static QByteArray contextMessage(std::optional<std::string> createdAt, const char* contextTerminal = "pos-1",
-                                     const char* terminal = "own-1", const char* key = "lumeno-app",
+    static QByteArray contextMessage(std::optional<std::string> createdAt,
+                                     const char* contextTerminal = "pos-1", const char* terminal = "own-1",
+                                     const char* key = "lumeno-app",
                                      const char* method = "lm_update_context") {
         Json data{{"id", "task-1"},
                   {"terminal_id", terminal},
@@ -76,7 +77,9 @@ protected:
 
     static std::shared_ptr<ServiceRabbit> rabbit() { return di.get<ServiceRabbit>(); }
     static std::shared_ptr<ServiceConnectionHealth> health() { return di.get<ServiceConnectionHealth>(); }
-    static int ignored(const char* reason) { return health()->ignoredByReason.value(QString::fromUtf8(reason)); }
+    static int ignored(const char* reason) {
+        return health()->ignoredByReason.value(QString::fromUtf8(reason));
+    }
     static bool logged(const QString& text) {
         for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash()) {
             for (const auto& line : entry.lines) {
@@ -104,7 +107,8 @@ TEST_F(RabbitIntakeTest, AddressingAndMethodFilters) {
          "несовпадение_terminal_или_component"},
         {R"({"method":"update_config","data":{"terminal_id":"x","key":"lumeno-app","data":{}}})",
          "несовпадение_terminal_или_component"},
-        {contextMessage(std::nullopt, "pos-1", "own-1", "lumeno-app", "other_task"), "неподдерживаемый_метод"},
+        {contextMessage(std::nullopt, "pos-1", "own-1", "lumeno-app", "other_task"),
+         "неподдерживаемый_метод"},
         {contextMessage(std::nullopt, "pos-2"), "несовпадение_payload_terminal"},
         {R"({"method":"create_task","data":{"terminal_id":"own-1","component_key":"lumeno-app",
             "method":"lm_update_context","payload":{}}})",
@@ -267,7 +271,8 @@ TEST_F(RabbitStartTest, TwoStartsShareOneConnectionAndOneOutcome) {
     EXPECT_EQ(client->consumerTag, QStringLiteral("own-1-lumeno-app"));
     EXPECT_TRUE(rabbit()->isConnected);
     EXPECT_FALSE(logged(QStringLiteral("p4ss-secret")));
-    EXPECT_TRUE(logged(QStringLiteral("Rabbit startListen запрошен host[broker.local] port[5673] vhost[/v] user[u]")));
+    EXPECT_TRUE(logged(
+        QStringLiteral("Rabbit startListen запрошен host[broker.local] port[5673] vhost[/v] user[u]")));
 
     client->deliver(contextMessage(at(0s)));
     EXPECT_EQ(events, 1);

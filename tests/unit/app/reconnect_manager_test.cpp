@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         di.reset();
         registerLogger(false);
-        di.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
+        di.registerLazySingleton<ServiceConnectionHealth>(
+            [] { return std::make_shared<ServiceConnectionHealth>(); });
         ServiceReconnectManager::Steps steps;
         steps.isPaired = [this] { return paired; };
         steps.stopListen = [this]() -> Task<void> {
@@ -76,7 +77,8 @@ TEST_F(ReconnectManagerTest, RequestsWithinTwoSecondsGiveOneRunUnderTheLastReaso
     EXPECT_EQ(log, (QStringList{"stop", "connect", "subscribe rabbit_consumer_done"}));
     EXPECT_FALSE(inProgress);
     EXPECT_FALSE(manager->isRunning);
-    EXPECT_TRUE(logged(QStringLiteral("ServiceReconnectManager[rabbit_consumer_done]: полный реконнект успешен")));
+    EXPECT_TRUE(
+        logged(QStringLiteral("ServiceReconnectManager[rabbit_consumer_done]: полный реконнект успешен")));
 }
 
 TEST_F(ReconnectManagerTest, UnpairedRequestIsSkipped) {

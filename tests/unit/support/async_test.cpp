@@ -1,7 +1,8 @@
+#include "support/utils/async.h"
+
 #include <gtest/gtest.h>
 
 #include "support/app/di.h"
-#include "support/utils/async.h"
 #include "virtual_clock.h"
 
 using namespace std::chrono_literals;

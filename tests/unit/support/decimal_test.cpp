@@ -1,3 +1,5 @@
+#include "support/libs/json_models/decimal.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -7,16 +9,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/libs/json_models/decimal.h"
-
 TEST(Decimal, ParsesAndNormalises) {
     struct Case {
         const char* text;
         const char* plain;
-    } cases[] = {{"12.50", "12.5"}, {"12.5", "12.5"}, {"-0.010", "-0.01"}, {"1e3", "1000"},
-                 {"1.5E-2", "0.015"}, {"+7", "7"},      {"0.000", "0"},      {"-0", "0"},
+    } cases[] = {{"12.50", "12.5"},
+                 {"12.5", "12.5"},
+                 {"-0.010", "-0.01"},
+                 {"1e3", "1000"},
+                 {"1.5E-2", "0.015"},
+                 {"+7", "7"},
+                 {"0.000", "0"},
+                 {"-0", "0"},
                  {"123456789012345678901234567890.25", "123456789012345678901234567890.25"}};
-    for (const auto& c : cases) EXPECT_EQ(Decimal::parse(std::string(c.text)).toStdString(), c.plain) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Decimal::parse(std::string(c.text)).toStdString(), c.plain) << c.text;
     for (const char* bad : {"", "abc", "1.2.3", "1e", "--1", " 1", "1 ", "0x10"}) {
         EXPECT_THROW(Decimal::parse(std::string(bad)), std::invalid_argument) << bad;
     }
@@ -51,9 +58,10 @@ TEST(Decimal, ToDoubleIgnoresTheProcessLocale) {
     // must still read back. The locale is compiled into a private folder for the test.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const int built = QProcess::execute(QStringLiteral("localedef"),
-                                        {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
-                                         QStringLiteral("UTF-8"), folder.filePath(QStringLiteral("ru_RU.UTF-8"))});
+    const int built =
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
+                           QStringLiteral("UTF-8"), folder.filePath(QStringLiteral("ru_RU.UTF-8"))});
     if (built != 0) GTEST_SKIP() << "localedef cannot build ru_RU here";
     const char* previousPath = std::getenv("LOCPATH");
     const std::string keptPath = previousPath ? previousPath : "";

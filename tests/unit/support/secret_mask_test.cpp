@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Accept: */*\nauthorization: ***\nX-Id: 5"},
         MaskCase{"plainText", "Received hello world", "Received hello world"},
         MaskCase{"brokenJson", R"({"password":"p")", R"({"password":"***")"},
-        MaskCase{"cutOffJson", R"({"data": {"settings_pin": 5432, "x": "pass)", R"({"data": {"settings_pin": "***", "x": "pass)"}, MaskCase{"empty", "", ""}),
+        MaskCase{"cutOffJson", R"({"data": {"settings_pin": 5432, "x": "pass)",
+                 R"({"data": {"settings_pin": "***", "x": "pass)"},
+        MaskCase{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecretMask, MaskJsonLeavesFormTextAlone) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-Decimal::Decimal(mpz_class unscaled, int scale) : unscaled_(std::move(unscaled)), scale_(scale) { normalise(); }
+Decimal::Decimal(mpz_class unscaled, int scale) : unscaled_(std::move(unscaled)), scale_(scale) {
+    normalise();
+}
 
 mpz_class Decimal::pow10(int exponent) {
     mpz_class result;
@@ -85,7 +87,8 @@ std::string Decimal::toStdString() const {
     std::string text = sign() < 0 ? "-" : "";
     if (scale_ == 0) return text + digits;
     const auto scale = static_cast<size_t>(scale_);
-    const std::string padded = digits.size() <= scale ? std::string(scale - digits.size() + 1, '0') + digits : digits;
+    const std::string padded =
+        digits.size() <= scale ? std::string(scale - digits.size() + 1, '0') + digits : digits;
     text += padded.substr(0, padded.size() - scale);
     text += '.';
     text += padded.substr(padded.size() - scale);
@@ -129,7 +132,9 @@ Decimal Decimal::operator*(const Decimal& other) const {
     return Decimal(unscaled_ * other.unscaled_, scale_ + other.scale_);
 }
 
-Decimal Decimal::operator-() const { return Decimal(-unscaled_, scale_); }
+Decimal Decimal::operator-() const {
+    return Decimal(-unscaled_, scale_);
+}
 
 bool Decimal::operator==(const Decimal& other) const {
     return scale_ == other.scale_ && unscaled_ == other.unscaled_;  // both normalised
@@ -140,7 +145,9 @@ std::strong_ordering Decimal::operator<=>(const Decimal& other) const {
     int scale;
     align(*this, other, a, b, scale);
     int c = cmp(a, b);
-    return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    return c < 0   ? std::strong_ordering::less
+           : c > 0 ? std::strong_ordering::greater
+                   : std::strong_ordering::equal;
 }
 
 Decimal Decimal::floor() const {
@@ -155,7 +162,9 @@ Decimal Decimal::ceil() const {
     return Decimal(q, 0);
 }
 
-Decimal Decimal::truncate() const { return truncate(0); }
+Decimal Decimal::truncate() const {
+    return truncate(0);
+}
 
 Decimal Decimal::truncate(int places) const {
     if (scale_ <= places) return *this;

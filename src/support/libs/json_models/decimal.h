@@ -1,8 +1,9 @@
 #pragma once
 
+#include <gmpxx.h>
+
 #include <QString>
 #include <compare>
-#include <gmpxx.h>
 #include <string>
 
 // Exact decimal amount: an arbitrary-size integer scaled by a power of ten. Always normalised, so

@@ -27,5 +27,7 @@ public:
     QString toString() const { return className() + QStringLiteral(": ") + toJsonString(); }
 
     // Records are equal when their JSON texts are, whatever their classes.
-    bool operator==(const JsonSerializableModel& other) const { return toJsonString() == other.toJsonString(); }
+    bool operator==(const JsonSerializableModel& other) const {
+        return toJsonString() == other.toJsonString();
+    }
 };
