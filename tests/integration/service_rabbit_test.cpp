@@ -69,7 +69,7 @@ protected:
         ownId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         di.get<ServiceTerminals>()->localTerminalId = ownId;
         queue = ownId + QStringLiteral("-lumeno-app");
-        pair();
+        pairWithPointOfSale();
         subscriber = di.get<ToolsEventBus>()->subscribe<EventAppContextChanged>(
             [this](const EventAppContextChanged&) { ++events; });
     }
@@ -90,17 +90,6 @@ protected:
         c.user = broker().user();
         c.password = broker().password();
         return c;
-    }
-    static void pair() {
-        RootPayload root;
-        root.secondsLeft = 1;
-        root.payload = PayloadData::fromJson(
-            Json{{"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
-                 {"terminal_info",
-                  {{"terminal", {{"id", "t"}, {"name", "n"}}},
-                   {"terminal_group", {{"id", "g"}, {"name", "n"}}},
-                   {"restaurant", {{"name", "r"}, {"company_name", "c"}, {"address", "a"}}}}}});
-        di.get<ServicePayloads>()->setData(root);
     }
     QByteArray contextMessage(const char* greeting, const char* contextTerminal = "pos-1") const {
         Json data{{"terminal_id", ownId.toStdString()},

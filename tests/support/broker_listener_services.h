@@ -27,3 +27,16 @@ inline void registerBrokerListenerServices() {
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     di.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
 }
+
+// Stores a pairing with the point-of-sale terminal "pos-1", as a start payload would.
+inline void pairWithPointOfSale() {
+    RootPayload root;
+    root.secondsLeft = 1;
+    root.payload = PayloadData::fromJson(
+        Json{{"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
+             {"terminal_info",
+              {{"terminal", {{"id", "t"}, {"name", "n"}}},
+               {"terminal_group", {{"id", "g"}, {"name", "n"}}},
+               {"restaurant", {{"name", "r"}, {"company_name", "c"}, {"address", "a"}}}}}});
+    di.get<ServicePayloads>()->setData(root);
+}

@@ -30,7 +30,7 @@ protected:
         di.reset();
         registerBrokerListenerServices();
         di.get<ServiceTerminals>()->localTerminalId = QStringLiteral("own-1");
-        pair();
+        pairWithPointOfSale();
         subscriber = di.get<ToolsEventBus>()->subscribe<EventAppContextChanged>(
             [this](const EventAppContextChanged&) { ++events; });
     }
@@ -38,18 +38,6 @@ protected:
         subscriber.reset();
         di.get<ToolsStorage>()->remove(ServicePayloads::keyPayload);
         di.reset();
-    }
-
-    static void pair() {
-        RootPayload root;
-        root.secondsLeft = 1;
-        root.payload = PayloadData::fromJson(
-            Json{{"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
-                 {"terminal_info",
-                  {{"terminal", {{"id", "t"}, {"name", "n"}}},
-                   {"terminal_group", {{"id", "g"}, {"name", "n"}}},
-                   {"restaurant", {{"name", "r"}, {"company_name", "c"}, {"address", "a"}}}}}});
-        di.get<ServicePayloads>()->setData(root);
     }
 
     static QByteArray contextMessage(std::optional<std::string> createdAt,
