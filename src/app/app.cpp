@@ -5,6 +5,7 @@
 #include "app/app_ui.h"
 #include "app/di_setup.h"
 #include "app/error_handlers.h"
+#include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
@@ -159,7 +160,15 @@ Task<void> App::init(std::shared_ptr<Config> config) {
             co_return;
         },
         {}, continues);
-    co_await run("debug_flags", nothing, {}, continues);
+    co_await run(
+        "debug_flags",
+        []() -> Task<void> {
+            auto debug = di.get<ServiceZarvinDebug>();
+            debug->setDebugEnabled(true);
+            debug->setUseInstallationSource();
+            co_return;
+        },
+        {}, continues);
     co_await run("cache_manager", nothing, {}, continues);
     boot.log(QStringLiteral("App.init COMPLETE"));
 }

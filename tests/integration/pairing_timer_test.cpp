@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 
+#include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_app_context.h"
 #include "pairing_fixture.h"
 #include "views/home/screen_home_model.h"
@@ -126,9 +127,13 @@ TEST_F(PairingTimer, HomeStartConnectsAndSubscribesOrAsksForPairing) {
     backEnd.peer.clearRequests();
     auth()->clear();
     backEnd.createdTaskStatus = 1;
+    auto debug = di.get<ServiceZarvinDebug>();
+    debug->setDebugEnabled(true);
+    debug->setUseInstallationSource();
+    ASSERT_TRUE(debug->isDebugEnabled());
     {
         ScreenHomeModel home;
-        EXPECT_EQ(di.get<ToolsStorage>()->getBool(ScreenHomeModel::keyDebugEnabled), false);
+        EXPECT_FALSE(debug->isDebugEnabled());
         awaitTask(home.checkConfig());
     }
     EXPECT_EQ(backEnd.requestLines().size(), 3);

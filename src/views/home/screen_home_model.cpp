@@ -1,5 +1,6 @@
 #include "views/home/screen_home_model.h"
 
+#include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
@@ -7,7 +8,6 @@
 #include "platform/crash_reporting.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger.h"
-#include "support/tools/tools_storage.h"
 #include "support/utils/stack_trace.h"
 
 namespace {
@@ -18,9 +18,9 @@ void report(const std::exception_ptr& error, const QString& stack = {}) {
 
 ScreenHomeModel::ScreenHomeModel() {
     // From now on the debug overlay shows no icon.
-    if (di.isRegistered<ToolsStorage>()) {
+    if (di.isRegistered<ServiceZarvinDebug>()) {
         try {
-            di.get<ToolsStorage>()->putBool(QString::fromLatin1(keyDebugEnabled), false);
+            di.get<ServiceZarvinDebug>()->setDebugEnabled(false);
         } catch (const std::exception& error) {
             logE(QStringLiteral("Failed store debug flag"), error);
         }

@@ -9,8 +9,6 @@
 // the connection.
 class ScreenHomeModel {
 public:
-    static inline const char* keyDebugEnabled = "ServiceZarvinDebug.keyDebugEnabled";
-
     ScreenHomeModel();
     ~ScreenHomeModel();
     ScreenHomeModel(const ScreenHomeModel&) = delete;

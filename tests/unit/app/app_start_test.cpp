@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "app/app.h"
+#include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_payloads.h"
 #include "app/tools/boot_logger.h"
 #include "await.h"
@@ -139,4 +140,13 @@ TEST_F(AppStartTest, AStepThatMayNotFailEndsTheStart) {
     EXPECT_EQ(lines.filter("App.start FATAL error=").size(), 1);
     EXPECT_EQ(uiStarts, 0);
     EXPECT_TRUE(lines.filter("App.start COMPLETE").isEmpty());
+}
+
+TEST_F(AppStartTest, DebugFlagsStepStoresTheFlagAndReleasesTheLock) {
+    awaitTask(start({}));
+    EXPECT_EQ(lines.filter(QRegularExpression("^STEP_OK debug_flags ")).size(), 1);
+    auto debug = di.get<ServiceZarvinDebug>();
+    EXPECT_TRUE(debug->isDebugEnabled());
+    debug->setDebugEnabled(false);  // as the home screen does
+    EXPECT_FALSE(debug->isDebugEnabled());
 }

@@ -1,0 +1,116 @@
+#include "app/libs/zarvin_core/services/service_zarvin_debug.h"
+
+#include "platform/data_protection.h"
+#include "support/app/di.h"
+#include "support/libs/logger/logger_setup.h"
+#include "support/libs/rest/compact_log_interceptor.h"
+#include "support/tools/tools_storage.h"
+
+namespace {
+std::shared_ptr<ToolsStorage> storage() {
+    return di.get<ToolsStorage>();
+}
+
+QString getProtected(const QString& key) {
+    return DataProtection::unprotect(storage()->getString(key));
+}
+
+void putProtected(const QString& key, const QString& value) {
+    // Protect first: a failure must not leave the value in the clear.
+    const QString sealed = DataProtection::protect(value);
+    storage()->putString(key, sealed);
+}
+}  // namespace
+
+bool ServiceZarvinDebug::isDebugEnabled() const {
+    if (installationSourceLock) return false;
+    return storage()->getBool(keyDebugEnabled, false);
+}
+
+void ServiceZarvinDebug::setDebugEnabled(bool value) {
+    storage()->putBool(keyDebugEnabled, value);
+}
+
+void ServiceZarvinDebug::setUseInstallationSource() {
+    installationSourceLock = false;
+}
+
+bool ServiceZarvinDebug::isUseDefaultConfig() const {
+    return storage()->getBool(keyUseDefaultConfig);
+}
+
+void ServiceZarvinDebug::setUseDefaultConfig(bool value) {
+    storage()->putBool(keyUseDefaultConfig, value);
+}
+
+bool ServiceZarvinDebug::isSavedLogsInFile() const {
+    return storage()->getBool(keyCachedLogsInFile, false);
+}
+
+void ServiceZarvinDebug::switchSavedLogsInFile() {
+    const bool value = !isSavedLogsInFile();
+    storage()->putBool(keyCachedLogsInFile, value);
+    spawn(updateLogger(value));
+}
+
+bool ServiceZarvinDebug::isSlowRequests() const {
+    return storage()->getBool(keySlowRequests);
+}
+
+void ServiceZarvinDebug::setSlowRequests(bool value) {
+    storage()->putBool(keySlowRequests, value);
+    updateSlowRequests();
+}
+
+QString ServiceZarvinDebug::getSlowRequestsUrl() const {
+    return storage()->getString(keySlowRequestsUrl);
+}
+
+void ServiceZarvinDebug::setSlowRequestsUrl(const QString& text) {
+    storage()->putString(keySlowRequestsUrl, text);
+    updateSlowRequests();
+}
+
+QString ServiceZarvinDebug::getSlowRequestsMs() const {
+    return storage()->getString(keySlowRequestsMs);
+}
+
+void ServiceZarvinDebug::setSlowRequestsMs(const QString& text) {
+    storage()->putString(keySlowRequestsMs, text);
+    updateSlowRequests();
+}
+
+void ServiceZarvinDebug::updateSlowRequests() const {
+    const bool on = isSlowRequests();
+    const QString part = getSlowRequestsUrl();
+    bool isNumber = false;
+    const int delay = getSlowRequestsMs().toInt(&isNumber, 10);
+    if (on && !part.isEmpty() && isNumber && delay > 0) {
+        CompactLogInterceptor::slowRequestDelayMs = delay;
+        CompactLogInterceptor::slowRequestUrlPart = part;
+    } else {
+        CompactLogInterceptor::slowRequestDelayMs = 0;
+        CompactLogInterceptor::slowRequestUrlPart = QString();
+    }
+}
+
+QString ServiceZarvinDebug::getDebugUrl() const {
+    return getProtected(keyDebugUrl);
+}
+
+QString ServiceZarvinDebug::getDebugSecret() const {
+    return getProtected(keyDebugSecret);
+}
+
+void ServiceZarvinDebug::setDebugUrl(const QString& url) {
+    putProtected(keyDebugUrl, url);
+}
+
+void ServiceZarvinDebug::setDebugSecret(const QString& secret) {
+    putProtected(keyDebugSecret, secret);
+}
+
+void ServiceZarvinDebug::removeDebugEndpoint() {
+    storage()->remove(keyDebugUrl);
+    storage()->remove(keyDebugSecret);
+}
