@@ -12,6 +12,7 @@
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
@@ -30,7 +31,9 @@ void lazy() {
 }  // namespace
 
 Task<void> setupDI() {
-    setupSupportDI({});
+    // First of all, so that the log store receives events from the first log line on.
+    lazy<ServiceLogSender>();
+    setupSupportDI({std::make_shared<LogSenderOutput>()});
     // One package-information wrapper for the whole run: the one read by "package_info".
     di.unregister<WrapperPackageInfo>();
     di.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });

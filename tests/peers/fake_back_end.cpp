@@ -71,6 +71,7 @@ FakeBackEnd::Route FakeBackEnd::routeOf(const RecordedRequest& request) {
     if (request.method == "PUT" && connect.match(path).hasMatch()) return Route::connect;
     if (request.method == "POST" && tasks.match(path).hasMatch()) return Route::createTask;
     if (request.method == "GET" && task.match(path).hasMatch()) return Route::getTask;
+    if (request.method == "POST" && path == "/loki/api/v1/push/mobile") return Route::logPush;
     return Route::unknown;
 }
 
@@ -83,6 +84,7 @@ ScriptedAnswer FakeBackEnd::answer(const RecordedRequest& request) {
         failures.pop_front();
         return scripted;
     }
+    if (route == Route::logPush) return ScriptedAnswer::text(204, {});
     const QStringList segments = request.path.split(QLatin1Char('/'));
     if (route == Route::token) {
         for (const auto& [name, value] : request.formFields()) {

@@ -15,10 +15,12 @@
 //   PUT  /api/v1/terminals/<id>/components/<c>/connect   -> connect answer (broker credentials)
 //   POST /api/v1/terminals/<id>/components/<c>/tasks     -> a new task "task-<n>"
 //   GET  /api/v1/tasks/<id>                              -> the task with the next scripted status
-// Calls other than the token need "Authorization: Bearer <the last token issued>" (else 401).
+//   POST /loki/api/v1/push/mobile                        -> 204 (the log store's push interface)
+// Calls other than the token and the log push need "Authorization: Bearer <the last token issued>"
+// (else 401).
 class FakeBackEnd {
 public:
-    enum class Route { token, payload, connect, createTask, getTask, unknown };
+    enum class Route { token, payload, connect, createTask, getTask, logPush, unknown };
 
     FakeBackEnd();
     bool start();
@@ -26,6 +28,8 @@ public:
 
     // The next `count` calls of `route` answer `status` (default 401) whatever they carry.
     void failNext(Route route, int count = 1, int status = 401, Json body = Json{{"detail", "Unauthorized"}});
+    // The next call of `route` gets `answer` whatever it carries.
+    void answerNext(Route route, ScriptedAnswer answer) { failures_[route].push_back(std::move(answer)); }
     // Makes `token` the one the services accept (as if it had been issued).
     void acceptToken(const QString& token) { validToken = token; }
 

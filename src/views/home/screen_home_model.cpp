@@ -3,6 +3,7 @@
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "platform/crash_reporting.h"
@@ -17,6 +18,7 @@ void report(const std::exception_ptr& error, const QString& stack = {}) {
 }  // namespace
 
 ScreenHomeModel::ScreenHomeModel() {
+    if (di.isRegistered<ServiceLogSender>()) di.get<ServiceLogSender>()->init();
     // From now on the debug overlay shows no icon.
     if (di.isRegistered<ServiceZarvinDebug>()) {
         try {

@@ -5,8 +5,8 @@
 #include "support/utils/async.h"
 
 // The start of the home screen that does not depend on its views: created with the screen, it
-// switches the debug overlay's icon off; after the first frame it checks the pairing, the token and
-// the connection.
+// arms the log sender's timer and switches the debug overlay's icon off; after the first frame it
+// checks the pairing, the token and the connection.
 class ScreenHomeModel {
 public:
     ScreenHomeModel();
