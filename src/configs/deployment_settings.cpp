@@ -50,6 +50,7 @@ DeploymentSettings DeploymentSettings::load(const QString& path, QStringList* pr
         {"crash_reporting_dsn", &DeploymentSettings::crashReportingDsn},
         {"log_store_url", &DeploymentSettings::logStoreUrl},
         {"log_store_user", &DeploymentSettings::logStoreUser},
+        {"log_store_tenant", &DeploymentSettings::logStoreTenant},
         {"log_store_password", &DeploymentSettings::logStorePassword},
         {"config_endpoint_url", &DeploymentSettings::configEndpointUrl},
         {"config_endpoint_id", &DeploymentSettings::configEndpointId},

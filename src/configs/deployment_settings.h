@@ -14,6 +14,7 @@ struct DeploymentSettings {
     QString crashReportingDsn;
     QString logStoreUrl;
     QString logStoreUser = QStringLiteral("kiosk-zarvin");
+    QString logStoreTenant = QStringLiteral("lumeno");
     QString logStorePassword;
     QString configEndpointUrl;
     QString configEndpointId;

@@ -28,9 +28,10 @@ const QByteArray kAuthorization = "Basic a2lvc2stemFydmluOkFiYzEyM2RlZjQ1NmdoaQ=
 const Clock::WallTime kNoon = std::chrono::sys_days{std::chrono::year{2026} / 1 / 15} + 12h;
 
 // The log store at `url`, with the deployment's credentials.
-void useStore(const QString& url) {
+void useStore(const QString& url, const QString& tenant = DeploymentSettings{}.logStoreTenant) {
     DeploymentSettings settings;
     settings.logStoreUrl = url;
+    settings.logStoreTenant = tenant;
     settings.logStorePassword = kPassword;
     if (di.isRegistered<Config>()) di.unregister<Config>();
     di.registerSingleton<Config>(std::make_shared<ConfigProduct>(settings));
@@ -110,6 +111,13 @@ TEST_F(LogSender, PushesTheWholeBufferWithTheLabelsOfThePushTime) {
     push();
     ASSERT_EQ(pushes().size(), 2);
     EXPECT_EQ(pushes()[1].json()["streams"][0]["values"], Json::array());
+}
+
+TEST_F(LogSender, TenantComesFromTheSettings) {
+    useStore(backEnd.baseUrl(), QStringLiteral("cafe-7"));
+    push();
+    ASSERT_EQ(pushes().size(), 1);
+    EXPECT_EQ(pushes()[0].header("X-Scope-OrgID"), "cafe-7");
 }
 
 TEST_F(LogSender, LabelsLeaveOutWhatTheContextLacks) {

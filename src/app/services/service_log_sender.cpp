@@ -82,6 +82,11 @@ QString ServiceLogSender::authorization() {
     return QStringLiteral("Basic ") + QString::fromLatin1(credentials.toUtf8().toBase64());
 }
 
+QString ServiceLogSender::tenant() {
+    const DeploymentSettings* values = settings();
+    return values ? values->logStoreTenant : DeploymentSettings{}.logStoreTenant;
+}
+
 Json ServiceLogSender::getStreamLabels() const {
     Json labels = Json::object();
     labels["guest_id"] = di.get<ServiceTerminals>()->localTerminalId.toStdString();
@@ -136,7 +141,7 @@ Task<void> ServiceLogSender::sendLogs() {
         auto client = client_;  // outlives this service while the request is in flight
         RequestOptions request = client->newRequest(QStringLiteral("POST"), url);
         request.headers.set(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-        request.headers.set(QStringLiteral("X-Scope-OrgID"), tenant);
+        request.headers.set(QStringLiteral("X-Scope-OrgID"), tenant());
         request.headers.set(QStringLiteral("Authorization"), authorization());
         const std::string body = getBody(batch).dump(-1, ' ', false, Json::error_handler_t::replace);
         request.body =

@@ -29,7 +29,6 @@ public:
     static constexpr std::chrono::seconds sendPeriod{300};
     static constexpr std::chrono::seconds maxEventAge{86400};
     static inline const QString pushPath = QStringLiteral("/loki/api/v1/push/mobile");
-    static inline const QString tenant = QStringLiteral("lumeno");
     static constexpr int defaultPort = 8080;
 
     ServiceLogSender() = default;
@@ -53,6 +52,8 @@ public:
     static QString pushUrl();
     // "Basic " and base64 of "user:password" from the settings.
     static QString authorization();
+    // The "X-Scope-OrgID" value of the deployment.
+    static QString tenant();
 
     Json getBody(const std::vector<Event>& batch) const;
     Json getStream(const std::vector<Event>& batch) const;
