@@ -148,7 +148,7 @@ void start() {
         },
         Qt::SingleShotConnection);
     rebuild();
-    WindowControl::isFullScreen() ? window->showFullScreen() : window->show();
+    WindowControl::show(window);
 }
 
 void afterFirstFrame(std::function<void()> callback) {
