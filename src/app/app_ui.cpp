@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <memory>
 
+#include "app/error_handlers.h"
 #include "app/services/service_display_scale.h"
 #include "app/tools/boot_logger.h"
 #include "app/tools/window_control.h"
@@ -127,13 +128,14 @@ void start() {
     ToolsNavigator* outer = instanceApp();
     ui.engine = std::make_unique<QQmlEngine>();
     ui.engine->addImportPath(QStringLiteral("qrc:/"));
+    ErrorHandlers::watchEngine(ui.engine.get());
     QQmlComponent component(ui.engine.get(), QUrl(QStringLiteral("qrc:/Lumeno/App/Main.qml")));
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("outerNavigator"), QVariant::fromValue(outer)}});
     ui.window.reset(qobject_cast<QQuickWindow*>(made));
     if (!ui.window) {
         delete made;
-        logE(QStringLiteral("The root frame failed to load"), component.errorString());
+        ErrorHandlers::onToolkitError(std::make_exception_ptr(QmlError(component.errors())));
         ui.engine.reset();
         return;
     }
