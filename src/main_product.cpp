@@ -14,14 +14,6 @@ std::shared_ptr<Config> productConfig() {
     for (const auto& problem : problems) BootLogger::instance().log(QStringLiteral("SETTINGS ") + problem);
     return std::make_shared<ConfigProduct>(std::move(settings));
 }
-
-Task<void> run(QStringList args) {
-    try {
-        co_await App::start(productConfig(), std::move(args));
-    } catch (...) {
-        QCoreApplication::exit(1);  // the start failed: no user interface
-    }
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,8 +28,7 @@ int main(int argc, char** argv) {
         home = std::make_unique<ScreenHomeModel>();
         home->onFirstFrame();
     });
-    run(std::move(args));
-    const int result = app.exec();
+    const int result = App::exec(App::start(productConfig(), std::move(args)));
     home.reset();
     di.reset();
     return result;

@@ -173,6 +173,19 @@ Task<void> App::init(std::shared_ptr<Config> config) {
     boot.log(QStringLiteral("App.init COMPLETE"));
 }
 
+int App::exec(Task<void> start) {
+    [](Task<void> start) -> Task<void> {
+        try {
+            co_await std::move(start);
+        } catch (...) {
+            // Queued: a start that fails at once fails before the loop, where exit() does nothing.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        }
+    }(std::move(start));
+    return QCoreApplication::exec();
+}
+
 std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
     logI(QStringLiteral("tryParsePayloadData in args [%1]").arg(args.join(QStringLiteral(", "))));
     if (args.isEmpty()) {

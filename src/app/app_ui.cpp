@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <memory>
 
+#include "app/error_handlers.h"
 #include "app/services/service_display_scale.h"
 #include "app/tools/boot_logger.h"
 #include "app/tools/window_control.h"
@@ -26,7 +27,9 @@ namespace {
 const QString kViewsHome = QStringLiteral(":/Lumeno/Views/ScreenHome.qml");
 
 struct Root {
-    std::unique_ptr<ToolsNavigator> mainNavigator;
+    // The locator's navigator: what is pushed through di is drawn by the application frame.
+    std::shared_ptr<ToolsNavigator> mainNavigator;
+    std::weak_ptr<ToolsNavigator> madeNavigator;  // the instance that has its observer and home page
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QuickSaveFileDialog> saveDialog;
@@ -82,16 +85,21 @@ void setOnBuild(std::function<void(QQuickWindow*)> onBuild) {
 ToolsNavigator* instanceApp() {
     auto progress = tool<ToolsProgressIndicator>();
     if (!root().mainNavigator) {
-        auto navigator = std::make_unique<ToolsNavigator>();
-        // Navigation breadcrumbs for crash reports.
-        navigator->addObserver([](const QString& name) { CrashReporting::instance().onRouteShown(name); });
-        ToolsRoute::Spec home;
-        const RoutePage page = homePage();
-        home.name = ToolsNavigator::screenName(page);
-        home.page = page;
-        home.transition = ToolsRoute::Transition::None;
-        home.duration = 0;
-        navigator->pushRoute(std::move(home));
+        auto navigator = tool<ToolsNavigator>();
+        // Once per instance: a frame built again keeps the locator's navigator as it is.
+        if (root().madeNavigator.lock() != navigator) {
+            root().madeNavigator = navigator;
+            // Navigation breadcrumbs for crash reports.
+            navigator->addObserver(
+                [](const QString& name) { CrashReporting::instance().onRouteShown(name); });
+            ToolsRoute::Spec home;
+            const RoutePage page = homePage();
+            home.name = ToolsNavigator::screenName(page);
+            home.page = page;
+            home.transition = ToolsRoute::Transition::None;
+            home.duration = 0;
+            navigator->pushRoute(std::move(home));
+        }
         root().mainNavigator = std::move(navigator);
     }
     QVariantMap frame;
@@ -120,13 +128,14 @@ void start() {
     ToolsNavigator* outer = instanceApp();
     ui.engine = std::make_unique<QQmlEngine>();
     ui.engine->addImportPath(QStringLiteral("qrc:/"));
+    ErrorHandlers::watchEngine(ui.engine.get());
     QQmlComponent component(ui.engine.get(), QUrl(QStringLiteral("qrc:/Lumeno/App/Main.qml")));
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("outerNavigator"), QVariant::fromValue(outer)}});
     ui.window.reset(qobject_cast<QQuickWindow*>(made));
     if (!ui.window) {
         delete made;
-        logE(QStringLiteral("The root frame failed to load"), component.errorString());
+        ErrorHandlers::onToolkitError(std::make_exception_ptr(QmlError(component.errors())));
         ui.engine.reset();
         return;
     }
@@ -148,7 +157,7 @@ void start() {
         },
         Qt::SingleShotConnection);
     rebuild();
-    WindowControl::isFullScreen() ? window->showFullScreen() : window->show();
+    WindowControl::show(window);
 }
 
 void afterFirstFrame(std::function<void()> callback) {
@@ -161,7 +170,7 @@ void stop() {
     ui.saveDialog.reset();
     ui.window.reset();
     ui.engine.reset();
-    ui.mainNavigator.reset();  // after the engine: its views hold it
+    ui.mainNavigator.reset();  // after the engine: its views hold it (the locator may keep it on)
 }
 
 QQuickWindow* window() {

@@ -18,7 +18,7 @@ void start();
 void stop();
 
 // The navigators of the root frame, made once: the outer one (the progress overlay's) is returned,
-// the main one is navigatorKey().
+// the main one is navigatorKey(), the locator's ToolsNavigator.
 ToolsNavigator* instanceApp();
 // The main navigator (the application frame's): dialogs and screens go here. Null before the start.
 ToolsNavigator* navigatorKey();

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "await.h"
+#include "display_environment.h"
 #include "peers/fake_back_end.h"
 #include "rabbit_broker.h"
 
@@ -110,13 +111,9 @@ protected:
              {{"terminal", {{"id", "t-1"}, {"name", "Касса 1"}}},
               {"terminal_group", {{"id", "g-1"}, {"name", "Зал"}}},
               {"restaurant", {{"name", "Ромашка"}, {"company_name", "ООО"}, {"address", "ул. 1"}}}}}};
-        auto env = QProcessEnvironment::systemEnvironment();
+        auto env = displayEnvironment(home);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LUMENO_DISPLAY_SETTINGS", settingsPath);
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
         display.setProcessEnvironment(env);
         display.setProcessChannelMode(QProcess::MergedChannels);
         // The payload split at its blanks, over several arguments.

@@ -1,6 +1,7 @@
 #include "app/app_ui.h"
 
 #include <QFile>
+#include <QScreen>
 
 #include "platform/save_file_dialog.h"
 #include "ui/ui_fixture.h"
@@ -10,6 +11,8 @@ class AppUiTest : public RootFrameTest {};
 TEST_F(AppUiTest, TheRootShowsTheHomePageFullScreenWithTheOverlayAboveIt) {
     EXPECT_TRUE(window()->isVisible());
     EXPECT_EQ(window()->visibility(), QWindow::FullScreen);
+    ASSERT_NE(window()->screen(), nullptr);
+    EXPECT_EQ(window()->geometry(), window()->screen()->geometry());
     ASSERT_NE(page(), nullptr);
     EXPECT_TRUE(page()->isVisible());
     EXPECT_EQ(AppUi::navigatorKey()->routeNames(), QStringList{"TestPage"});

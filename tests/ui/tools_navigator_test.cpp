@@ -1,5 +1,6 @@
 #include "support/tools/tools_navigator.h"
 
+#include "support/app/setup_support_di.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -159,4 +160,29 @@ TEST_F(NavigatorViewTest, EscapeClosesTheTopRouteAndFocusComesBack) {
     EXPECT_EQ(page()->property("typed").toString(), QStringLiteral("ok"));
     EXPECT_EQ(crashReporting.breadcrumbs,
               (QStringList{"navigation: TestPage", "navigation: ScreenLogs", "navigation: TestPage"}));
+}
+
+// The locator's navigator, set up as at the start, before the root frame is built.
+class LocatorNavigatorTest : public RootFrameTest {
+protected:
+    void SetUp() override {
+        setupSupportDI({});
+        RootFrameTest::SetUp();
+    }
+};
+
+TEST_F(LocatorNavigatorTest, APushThroughTheLocatorIsShownAndAnsweredOnTheMainNavigator) {
+    auto navigator = di.get<ToolsNavigator>();
+    EXPECT_EQ(navigator.get(), AppUi::navigatorKey());
+
+    auto result = capture(navigator->push(fixturePage("ScreenLogs.qml")));
+    settle();
+    EXPECT_EQ(AppUi::navigatorKey()->routeNames(), (QStringList{"TestPage", "ScreenLogs"}));
+    auto* logs = find("screenLogs");
+    ASSERT_NE(logs, nullptr);
+    EXPECT_TRUE(logs->isVisible());
+    QTest::keyClick(window(), Qt::Key_Escape);
+    processEvents();
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ(**result, RouteResult::none());
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QScreen>
 #include <stdexcept>
 
 #include "app/app_ui.h"
@@ -20,7 +21,18 @@ void WindowControl::setFullScreen(bool fullScreen) {
     fullScreenMode = fullScreen;
     QWindow* window = AppUi::window();
     if (!window || !window->isVisible()) return;
-    fullScreen ? window->showFullScreen() : window->showNormal();
+    show(window);
+}
+
+void WindowControl::show(QWindow* window) {
+    if (!fullScreenMode) {
+        window->showNormal();
+        return;
+    }
+    // Without a window manager (a kiosk's bare X server) the full-screen state alone leaves the
+    // window at its own size in a corner: it takes the screen's geometry itself.
+    if (QScreen* screen = window->screen()) window->setGeometry(screen->geometry());
+    window->showFullScreen();
 }
 
 bool WindowControl::isFullScreen() {

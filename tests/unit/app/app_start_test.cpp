@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "app/app.h"
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
@@ -149,4 +150,32 @@ TEST_F(AppStartTest, DebugFlagsStepStoresTheFlagAndReleasesTheLock) {
     EXPECT_TRUE(debug->isDebugEnabled());
     debug->setDebugEnabled(false);  // as the home screen does
     EXPECT_FALSE(debug->isDebugEnabled());
+}
+
+// main's handling: the loop that follows a start. A guard ends a loop nobody else would end.
+TEST_F(AppStartTest, AFailedStartEndsTheProcessWithStatusOne) {
+    auto exec = [](Task<void> start) {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(5000);
+        return App::exec(std::move(start));
+    };
+
+    // A step that may not fail fails before the loop runs.
+    di.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings{}));
+    EXPECT_EQ(exec(start({})), 1);
+    EXPECT_EQ(uiStarts, 0);
+
+    // A start that fails while the loop runs.
+    Completer<void> late;
+    QTimer::singleShot(0,
+                       [late]() mutable { late.fail(std::make_exception_ptr(std::runtime_error("late"))); });
+    EXPECT_EQ(exec([](Future<void> outcome) -> Task<void> { co_await outcome; }(late.future())), 1);
+
+    // A start that succeeds leaves the loop running until the window closes.
+    di.reset();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    EXPECT_EQ(exec(start({})), 0);
+    EXPECT_EQ(uiStarts, 1);
 }

@@ -4,33 +4,16 @@
 
 #include <QRegularExpression>
 
-#include "app/tools/boot_logger.h"
-#include "support/app/di.h"
-#include "support/libs/logger/logger_setup.h"
+#include "installed_error_handlers.h"
 
 namespace {
 class ErrorHandlersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerLogger(false);
-        BootLogger::instance().setStdoutWriterForTesting([this](const QByteArray& line) {
-            bootLines << QString::fromUtf8(line);
-            return true;
-        });
-        ErrorHandlers::install();
-    }
-    void TearDown() override {
-        BootLogger::instance().resetForTesting();
-        setUnhandledTaskErrorHandler(nullptr);
-        di.reset();
-    }
-    QStringList loggedLines() const {
-        QStringList lines;
-        for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash())
-            lines << entry.lines.join(QString());
-        return lines;
-    }
-    QStringList bootLines;
+    void TearDown() override { di.reset(); }
+    QStringList loggedLines() const { return handlers.loggedLines(); }
+
+    InstalledErrorHandlers handlers;
+    QStringList& bootLines = handlers.bootLines;
 };
 }  // namespace
 

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "await.h"
+#include "display_environment.h"
+
+namespace {
+
+// A bare X server: no window manager to honour a full-screen request, as on a kiosk.
+class KioskWindowE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+        if (xvfb.isEmpty() || xwininfo.isEmpty()) GTEST_SKIP() << "needs Xvfb and xwininfo";
+        ASSERT_TRUE(home.isValid());
+        // The server picks a free display and writes its number to standard output.
+        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        ASSERT_TRUE(server.waitForStarted(10000));
+        ASSERT_TRUE(spinUntil([&] { return server.canReadLine(); }, 10000)) << "Xvfb did not start";
+        display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+    }
+    void TearDown() override {
+        for (QProcess* process : {&app, &server}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+
+    void startDisplay() {
+        auto env = displayEnvironment(home);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display);
+        env.insert("LUMENO_DISPLAY_SETTINGS", home.filePath("settings.json"));
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(LUMENO_BINARY), {});
+        ASSERT_TRUE(app.waitForStarted(10000));
+    }
+
+    // The geometry of the display's top-level window as the X server has it, e.g. "1920x1080+0+0".
+    QString windowGeometry() {
+        QProcess info;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        info.setProcessEnvironment(env);
+        info.start(xwininfo, {QStringLiteral("-root"), QStringLiteral("-children")});
+        if (!info.waitForFinished(5000)) return {};
+        static const QRegularExpression window(
+            QStringLiteral(R"(\("lumeno-display" "lumeno-display"\)\s+(\d+x\d+[+-]\d+[+-]\d+))"));
+        const auto match = window.match(QString::fromUtf8(info.readAllStandardOutput()));
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+
+    QString xvfb, xwininfo, display;
+    QTemporaryDir home;
+    QProcess server, app;
+};
+
+TEST_F(KioskWindowE2E, TheWindowCoversTheWholeScreenWithoutAWindowManager) {
+    ASSERT_NO_FATAL_FAILURE(startDisplay());
+    QString geometry;
+    const bool covered = spinUntil(
+        [&] {
+            geometry = windowGeometry();
+            return geometry == QLatin1String("1920x1080+0+0");
+        },
+        20000);
+    EXPECT_TRUE(covered) << "window geometry: " << geometry.toStdString() << "\n"
+                         << app.readAll().right(3000).toStdString();
+    EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+}  // namespace
