@@ -70,6 +70,7 @@ struct Exchange {
     std::optional<HttpErrorType> timedOut;
     bool cancelled = false;
     bool redirectRefused = false;
+    bool tooLarge = false;
     Clock::Timer timer;
 };
 }  // namespace
@@ -256,6 +257,21 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
     QObject::connect(raw, &QNetworkReply::requestSent, raw, enterReceiving);
     QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, enterReceiving);
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, enterReceiving);
+    if (options.maxResponseBytes > 0) {
+        // Checked as the body arrives, so an endless answer is cut off instead of filling memory.
+        auto checkSize = [weak, raw, limit = options.maxResponseBytes](qint64 received) {
+            auto state = weak.lock();
+            if (!state || raw->isFinished() || state->tooLarge) return;
+            const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
+            if (received > limit || (declared.isValid() && declared.toLongLong() > limit)) {
+                state->tooLarge = true;
+                raw->abort();
+            }
+        };
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [checkSize] { checkSize(0); });
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                         [checkSize](qint64 received, qint64) { checkSize(received); });
+    }
     const QUrl origin = request.url();
     QObject::connect(raw, &QNetworkReply::redirected, raw, [weak, raw, origin](const QUrl& target) {
         const QUrl resolved = origin.resolved(target);
@@ -292,6 +308,10 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
     if (exchange->redirectRefused) {
         throw HttpError(HttpErrorType::unknown, options, std::nullopt,
                         QStringLiteral("A redirect to another origin was refused"));
+    }
+    if (exchange->tooLarge) {
+        throw HttpError(HttpErrorType::unknown, options, std::nullopt,
+                        QStringLiteral("The response is longer than %1 bytes").arg(options.maxResponseBytes));
     }
     if (exchange->cancelled) {
         throw HttpError(HttpErrorType::cancel, options, std::nullopt,
