@@ -78,7 +78,11 @@ struct Exchange {
 HttpClient::HttpClient(BaseOptions options)
     : options_(std::move(options)), network_(std::make_unique<QNetworkAccessManager>()) {}
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() {
+    // An abort ends the awaited call from inside the reply's own code; a client dropped right then
+    // must not delete the reply (a child of the manager) under it.
+    network_.release()->deleteLater();
+}
 
 RequestOptions HttpClient::newRequest(const QString& method, const QString& path) const {
     RequestOptions request;
