@@ -5,6 +5,7 @@
 #include "app/app_ui.h"
 #include "app/di_setup.h"
 #include "app/error_handlers.h"
+#include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
@@ -132,7 +133,8 @@ Task<void> App::init(std::shared_ptr<Config> config) {
         },
         {}, continues);
     co_await run("translate_init", nothing, 15s, continues);
-    co_await run("build_config_init", nothing, 15s, continues);
+    co_await run(
+        "build_config_init", [] { return di.get<ServiceZarvinBuildConfig>()->init(); }, 15s, continues);
     co_await run("assets_init", nothing, 30s, continues);
     co_await run("figma_init", nothing, {}, continues);
     co_await run(

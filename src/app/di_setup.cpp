@@ -3,7 +3,10 @@
 #include "app/api/auth_rest_client.h"
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/libs/zarvin_core/services/service_zarvin_base_url.h"
+#include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/broker_listener.h"
 #include "app/services/reconnect_requester.h"
@@ -37,7 +40,10 @@ Task<void> setupDI() {
     // One package-information wrapper for the whole run: the one read by "package_info".
     di.unregister<WrapperPackageInfo>();
     di.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
+    lazy<ServiceZarvinBuildConfig>();
+    lazy<ServiceZarvinDesign>();
     lazy<ServiceZarvinDebug>();
+    lazy<ServiceZarvinBaseUrl>();
     lazy<ServiceAuth>();
     lazy<ServicePayloads>();
     lazy<ServiceTerminals>();

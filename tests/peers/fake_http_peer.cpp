@@ -1,7 +1,16 @@
 #include "fake_http_peer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 
 namespace {
 QList<std::pair<QString, QString>> decodePairs(const QByteArray& text) {
@@ -16,6 +25,36 @@ QList<std::pair<QString, QString>> decodePairs(const QByteArray& text) {
         pairs.append({QUrl::fromPercentEncoding(name), QUrl::fromPercentEncoding(value)});
     }
     return pairs;
+}
+
+// One certificate per test process: making a key takes a moment.
+struct TlsIdentity {
+    QSslCertificate certificate;
+    QSslKey key;
+};
+
+const TlsIdentity* tlsIdentity() {
+    static const std::optional<TlsIdentity> identity = []() -> std::optional<TlsIdentity> {
+        QTemporaryDir dir;
+        if (!dir.isValid()) return std::nullopt;
+        const QString keyPath = dir.filePath(QStringLiteral("key.pem"));
+        const QString certPath = dir.filePath(QStringLiteral("cert.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                       "-keyout", keyPath, "-out", certPath, "-days", "2", "-subj", "/CN=127.0.0.1",
+                       "-addext", "subjectAltName=IP:127.0.0.1"});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return std::nullopt;
+        QFile keyFile(keyPath), certFile(certPath);
+        if (!keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly)) return std::nullopt;
+        TlsIdentity made{QSslCertificate(certFile.readAll()), QSslKey(keyFile.readAll(), QSsl::Ec)};
+        if (made.certificate.isNull() || made.key.isNull()) return std::nullopt;
+        QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
+        trusted.addCaCertificate(made.certificate);
+        QSslConfiguration::setDefaultConfiguration(trusted);
+        return made;
+    }();
+    return identity ? &*identity : nullptr;
 }
 
 QByteArray reasonPhrase(int status) {
@@ -34,6 +73,8 @@ QByteArray reasonPhrase(int status) {
             return "Forbidden";
         case 404:
             return "Not Found";
+        case 302:
+            return "Found";
         case 409:
             return "Conflict";
         case 500:
@@ -101,12 +142,10 @@ ScriptedAnswer& ScriptedAnswer::after(std::chrono::milliseconds wait) {
     return *this;
 }
 
-FakeHttpPeer::FakeHttpPeer(QObject* parent) : QObject(parent) {
-    connect(&server_, &QTcpServer::newConnection, this, &FakeHttpPeer::onNewConnection);
-}
+FakeHttpPeer::FakeHttpPeer(QObject* parent) : QObject(parent) {}
 
 FakeHttpPeer::~FakeHttpPeer() {
-    server_.close();
+    if (server_) server_->close();
     const auto sockets = connections_.keys();
     connections_.clear();
     for (QTcpSocket* socket : sockets) {
@@ -116,16 +155,36 @@ FakeHttpPeer::~FakeHttpPeer() {
     }
 }
 
+bool FakeHttpPeer::listen(std::unique_ptr<QTcpServer> server) {
+    server_ = std::move(server);
+    // Emitted for plain connections at once and for TLS ones after their handshake.
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeHttpPeer::onNewConnection);
+    return server_->listen(QHostAddress::LocalHost, 0);
+}
+
 bool FakeHttpPeer::start() {
-    return server_.listen(QHostAddress::LocalHost, 0);
+    return listen(std::make_unique<QTcpServer>());
+}
+
+bool FakeHttpPeer::startTls() {
+    const TlsIdentity* identity = tlsIdentity();
+    if (!identity) return false;
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(identity->certificate);
+    configuration.setPrivateKey(identity->key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(configuration);
+    tls_ = true;
+    return listen(std::move(server));
 }
 
 quint16 FakeHttpPeer::port() const {
-    return server_.serverPort();
+    return server_ ? server_->serverPort() : 0;
 }
 
 QString FakeHttpPeer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(tls_ ? "https" : "http")).arg(port());
 }
 
 void FakeHttpPeer::answer(const QString& method, const QString& path, ScriptedAnswer answer) {
@@ -162,7 +221,7 @@ quint16 FakeHttpPeer::closedPort() {
 }
 
 void FakeHttpPeer::onNewConnection() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
         socket->setParent(nullptr);
         connections_.insert(socket, Connection{});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "support/libs/json_models/json_serializable_model.h"
@@ -65,8 +66,11 @@ public:
 
     // Listens on 127.0.0.1 on a free port.
     bool start();
+    // The same over TLS, with a self-signed certificate for 127.0.0.1 made by the openssl tool; the
+    // certificate is added to the process's default trusted authorities, so clients accept it.
+    bool startTls();
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://" once started with TLS)
     QString baseUrl() const;
 
     // The answer to every `method` request of `path` (path without query, percent-encoded as sent).
@@ -101,7 +105,10 @@ private:
     ScriptedAnswer answerFor(const RecordedRequest& request);
     void respond(QTcpSocket* socket, const ScriptedAnswer& answer, bool close);
 
-    QTcpServer server_;
+    bool listen(std::unique_ptr<QTcpServer> server);
+
+    std::unique_ptr<QTcpServer> server_;
+    bool tls_ = false;
     std::map<std::pair<QString, QString>, Route> routes_;
     Handler fallback_;
     QList<RecordedRequest> requests_;

@@ -294,10 +294,7 @@ void ServiceRabbit::handleMessage(const QByteArray& body) {
             return RabbitMessage::fromJson(json);
         } catch (const JsonReadError& e) {
             // The reader names the wrong value; the value of a secret key stays out of the log.
-            const std::string& path = e.path();
-            const std::string key = path.substr(path.find_last_of('.') + 1);
-            if (!SecretMask::isSecretKey(QString::fromStdString(key))) throw;
-            throw JsonReadError(path, "a value of the wrong kind");
+            throw e.withoutSecretValue();
         }
     }();
 

@@ -4,11 +4,18 @@
 #include <vector>
 
 #include "support/libs/json_models/decimal_converter.h"
+#include "support/utils/secret_mask.h"
 
 JsonReadError::JsonReadError(std::string path, std::string problem)
     : std::runtime_error(path.empty() ? problem : path + ": " + problem),
       path_(std::move(path)),
       problem_(std::move(problem)) {}
+
+JsonReadError JsonReadError::withoutSecretValue() const {
+    const std::string key = path_.substr(path_.find_last_of('.') + 1);
+    if (!SecretMask::isSecretKey(QString::fromStdString(key))) return *this;
+    return JsonReadError(path_, "a value of the wrong kind");
+}
 
 std::string JsonPath::toString() const {
     std::vector<const JsonPath*> links;

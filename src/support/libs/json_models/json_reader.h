@@ -20,6 +20,8 @@ public:
     // Where the value sits, "order.orderItems[3].primary.cost"; empty for the document itself.
     const std::string& path() const { return path_; }
     const std::string& problem() const { return problem_; }
+    // This error, without the quoted value when the key it names holds a secret (SecretMask).
+    JsonReadError withoutSecretValue() const;
 
 private:
     std::string path_;

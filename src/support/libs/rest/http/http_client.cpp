@@ -70,6 +70,7 @@ struct Exchange {
     std::optional<HttpErrorType> timedOut;
     bool cancelled = false;
     bool redirectRefused = false;
+    bool tooLarge = false;
     Clock::Timer timer;
 };
 }  // namespace
@@ -77,7 +78,11 @@ struct Exchange {
 HttpClient::HttpClient(BaseOptions options)
     : options_(std::move(options)), network_(std::make_unique<QNetworkAccessManager>()) {}
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() {
+    // An abort ends the awaited call from inside the reply's own code; a client dropped right then
+    // must not delete the reply (a child of the manager) under it.
+    network_.release()->deleteLater();
+}
 
 RequestOptions HttpClient::newRequest(const QString& method, const QString& path) const {
     RequestOptions request;
@@ -256,6 +261,21 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
     QObject::connect(raw, &QNetworkReply::requestSent, raw, enterReceiving);
     QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, enterReceiving);
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, enterReceiving);
+    if (options.maxResponseBytes > 0) {
+        // Checked as the body arrives, so an endless answer is cut off instead of filling memory.
+        auto checkSize = [weak, raw, limit = options.maxResponseBytes](qint64 received) {
+            auto state = weak.lock();
+            if (!state || raw->isFinished() || state->tooLarge) return;
+            const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
+            if (received > limit || (declared.isValid() && declared.toLongLong() > limit)) {
+                state->tooLarge = true;
+                raw->abort();
+            }
+        };
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [checkSize] { checkSize(0); });
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                         [checkSize](qint64 received, qint64) { checkSize(received); });
+    }
     const QUrl origin = request.url();
     QObject::connect(raw, &QNetworkReply::redirected, raw, [weak, raw, origin](const QUrl& target) {
         const QUrl resolved = origin.resolved(target);
@@ -292,6 +312,10 @@ Task<HttpResponse> HttpClient::transmit(RequestOptions options) {
     if (exchange->redirectRefused) {
         throw HttpError(HttpErrorType::unknown, options, std::nullopt,
                         QStringLiteral("A redirect to another origin was refused"));
+    }
+    if (exchange->tooLarge) {
+        throw HttpError(HttpErrorType::unknown, options, std::nullopt,
+                        QStringLiteral("The response is longer than %1 bytes").arg(options.maxResponseBytes));
     }
     if (exchange->cancelled) {
         throw HttpError(HttpErrorType::cancel, options, std::nullopt,

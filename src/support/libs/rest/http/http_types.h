@@ -86,6 +86,8 @@ struct RequestOptions {
     std::chrono::milliseconds connectTimeout{30000};
     std::chrono::milliseconds sendTimeout{30000};
     std::chrono::milliseconds receiveTimeout{30000};
+    // A body longer than this many bytes fails the call as it arrives; 0 takes any length.
+    qint64 maxResponseBytes = 0;
     // Values that travel with the request for the interceptors (such as "not_auth").
     QVariantMap extra;
     std::shared_ptr<CancelToken> cancelToken;
