@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "expect_read_error.h"
+
 namespace {
 
 Json parse(const char* text) {
@@ -45,12 +47,9 @@ TEST(ColorConverterNullable, ReadsColourTexts) {
 TEST(ColorConverterNullable, RejectsTextsThatAreNotHexadecimalAndValuesThatAreNotTexts) {
     for (const char* json : {R"("0x1e1e1e")", R"("zz")", R"("")", R"("#")", R"("#ff 1e1e")", "12", "true",
                              "{}", R"(["#fff"])"}) {
-        try {
-            ColorConverterNullable::fromJson(parse(json), JsonPath().child("general"));
-            ADD_FAILURE() << json << " was read";
-        } catch (const JsonReadError& error) {
-            EXPECT_EQ(error.path(), "general") << json;
-        }
+        expectReadErrorAt(
+            [](const Json& value) { ColorConverterNullable::fromJson(value, JsonPath().child("general")); },
+            json, "general");
     }
 }
 
@@ -159,25 +158,15 @@ TEST(TextStyleConverter, LastAxisOfATagIsWritten) {
 }
 
 TEST(TextStyleConverter, RejectsAStyleWithoutAFamilyAndValuesThatAreNotObjects) {
-    struct Case {
-        const char* json;
-        const char* path;
-    };
-    const Case cases[] = {
-        {R"({"size": 12})", "small.font_family"},
-        {R"({"size": 12, "font_family": null})", "small.font_family"},
-        {R"({"font_family": 5})", "small.font_family"},
-        {R"("Pragmatica")", "small"},
-        {"[]", "small"},
-    };
-    for (const Case& c : cases) {
-        try {
-            TextStyleConverterNullable::fromJson(parse(c.json), JsonPath().child("small"));
-            ADD_FAILURE() << c.json << " was read";
-        } catch (const JsonReadError& error) {
-            EXPECT_EQ(error.path(), c.path) << c.json;
-        }
-    }
+    expectReadErrorsAt(
+        [](const Json& value) { TextStyleConverterNullable::fromJson(value, JsonPath().child("small")); },
+        {
+            {R"({"size": 12})", "small.font_family"},
+            {R"({"size": 12, "font_family": null})", "small.font_family"},
+            {R"({"font_family": 5})", "small.font_family"},
+            {R"("Pragmatica")", "small"},
+            {"[]", "small"},
+        });
     EXPECT_FALSE(TextStyleConverterNullable::fromJson(Json(nullptr)));
     EXPECT_TRUE(TextStyleConverterNullable::toJson(std::nullopt).is_null());
 }

@@ -81,7 +81,8 @@ template <class Styles>
 Layer DesignVariantLayer<Layer>::copyWithStyles(const std::optional<Styles>& styles) const {
     if (!styles) return static_cast<const Layer&>(*this);
     Json json = toJson();
-    for (const auto& [key, value] : styles->toJson().items()) json[key] = value;
+    const Json overrides = styles->toJson();
+    for (const auto& [key, value] : overrides.items()) json[key] = value;
     return fromJson(json);
 }
 
