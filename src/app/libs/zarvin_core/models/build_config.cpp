@@ -1,24 +1,9 @@
 #include "app/libs/zarvin_core/models/build_config.h"
 
-#include <cmath>
-
 namespace {
 DesignConfig readDesign(const JsonObjectReader& json) {
     if (auto config = json.optObject("config")) return DesignConfig::fromJson(*config);
     return DesignConfig();
-}
-
-// A whole number; a finite number that no 64-bit integer holds reads as absent.
-std::optional<qint64> wholeNumber(const JsonObjectReader& json, std::string_view key) {
-    const Json* value = json.find(key);
-    if (!value) return std::nullopt;
-    if (value->is_number_float()) {
-        const double number = std::trunc(value->get<double>());
-        if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0)) return std::nullopt;
-    } else if (value->is_number_unsigned() && value->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) {
-        return std::nullopt;
-    }
-    return JsonObjectReader::asInt(*value, json.path().child(key));
 }
 }  // namespace
 
@@ -131,23 +116,6 @@ Json Localization::toJson() const {
                 {"config", config.toJson()},
                 {"associated_domains", associatedDomains},
                 {"brands", std::move(brandList)}};
-}
-
-TapBarSetting TapBarSetting::fromJson(const Json& json, const JsonPath& path) {
-    return fromJson(JsonObjectReader(json, path));
-}
-
-TapBarSetting TapBarSetting::fromJson(const JsonObjectReader& json) {
-    TapBarSetting setting;
-    setting.deeplink = json.string("deeplink");
-    setting.icon = json.string("icon");
-    setting.iconActive = json.string("icon_active");
-    setting.order = wholeNumber(json, "order").value_or(0);
-    return setting;
-}
-
-Json TapBarSetting::toJson() const {
-    return Json{{"deeplink", deeplink}, {"icon", icon}, {"icon_active", iconActive}, {"order", order}};
 }
 
 BuildConfig BuildConfig::fromJson(const Json& json, const JsonPath& path) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/libs/zarvin_core/models/design_config.h"
+#include "app/libs/zarvin_core/models/tap_bar_setting.h"
 #include "support/libs/json_models/json_reader.h"
 #include "support/libs/json_models/json_serializable_model.h"
 
@@ -77,20 +78,6 @@ public:
     static Localization fromJson(const JsonObjectReader& json);
     Json toJson() const override;
     QString className() const override { return QStringLiteral("Localization"); }
-};
-
-// An entry of the design configuration's "tapbar_settings".
-class TapBarSetting : public JsonSerializableModel {
-public:
-    QString deeplink;
-    QString icon;
-    QString iconActive;
-    qint64 order = 0;
-
-    static TapBarSetting fromJson(const Json& json, const JsonPath& path = {});
-    static TapBarSetting fromJson(const JsonObjectReader& json);
-    Json toJson() const override;
-    QString className() const override { return QStringLiteral("TapBarSetting"); }
 };
 
 class BuildConfig : public JsonSerializableModel {

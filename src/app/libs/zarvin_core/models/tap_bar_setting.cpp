@@ -15,6 +15,10 @@ std::int64_t readOrder(const JsonObjectReader& json) {
 
 }  // namespace
 
+TapBarSetting TapBarSetting::fromJson(const Json& json, const JsonPath& path) {
+    return fromJson(JsonObjectReader(json, path));
+}
+
 TapBarSetting TapBarSetting::fromJson(const JsonObjectReader& json) {
     TapBarSetting record;
     record.deeplink = json.string("deeplink");

@@ -14,6 +14,7 @@ public:
     QString iconActive;
     std::int64_t order = 0;  // a fraction is dropped; a number beyond the whole-number range reads as 0
 
+    static TapBarSetting fromJson(const Json& json, const JsonPath& path = {});
     static TapBarSetting fromJson(const JsonObjectReader& json);
     Json toJson() const override;
     QString className() const override { return QStringLiteral("TapBarSetting"); }
