@@ -63,7 +63,15 @@ protected:
         registerBrokerListenerServices();
         ServiceReconnectManager::Steps steps = ServiceReconnectManager::defaultSteps();
         steps.sendConnect = []() -> Task<void> { co_await di.get<ServiceRabbit>()->startListen(config()); };
-        steps.subscribe = [](QString) -> Task<void> { co_return; };
+        // The subscribe step waits while the test holds it, and fails once unpaired as the real one does.
+        steps.subscribe = [this](QString) -> Task<void> {
+            if (subscribeGate) {
+                Future<void> released = subscribeGate->future();
+                co_await released;
+            }
+            if (!di.get<ServicePayloads>()->rootPayload())
+                throw std::logic_error("sendSubscribe вернул null");
+        };
         di.registerSingleton<ServiceReconnectManager>(std::make_shared<ServiceReconnectManager>(steps));
 
         ownId = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -74,6 +82,7 @@ protected:
             [this](const EventAppContextChanged&) { ++events; });
     }
     void TearDown() override {
+        releaseSubscribe();
         subscriber.reset();
         di.get<ServiceReconnectManager>()->onDispose();
         awaitTask(di.get<ServiceRabbit>()->onDispose());
@@ -116,8 +125,43 @@ protected:
         return context ? context->greetingText : std::nullopt;
     }
 
+    // Holds every full reconnect in its subscribe step (after the listener is up again) until released.
+    void holdSubscribe() { subscribeGate.emplace(); }
+    void releaseSubscribe() {
+        if (!subscribeGate) return;
+        Completer<void> gate = *subscribeGate;
+        subscribeGate.reset();
+        gate.complete();
+    }
+    // Deletes the queue and brings it back as the point of sale would: the consumer ends.
+    void deleteAndRedeclareQueue(int endsBefore) {
+        ASSERT_TRUE(broker().deleteQueue(queue));
+        ASSERT_TRUE(waitUntil(
+            [endsBefore] { return loggedCount(QStringLiteral("Rabbit consumer завершен")) > endsBefore; },
+            5000));
+        ASSERT_TRUE(broker().declareQueue(queue));
+    }
+    // A full reconnect after a deleted queue, held while it confirms the subscription.
+    void reconnectHeldInSubscribe() {
+        listen();
+        holdSubscribe();
+        deleteAndRedeclareQueue(0);
+        ASSERT_TRUE(
+            waitUntil([] { return loggedCount(QStringLiteral("шаг[lumeno_subscribe] старт")) > 0; }, 15000));
+        ASSERT_TRUE(consuming());
+        ASSERT_TRUE(di.get<ServiceRabbit>()->reconnectInProgress);
+    }
+    void expectListeningAgain(const char* greetingText) {
+        ASSERT_TRUE(
+            waitUntil([this] { return consuming() && di.get<ServiceRabbit>()->hasActiveConsumer(); }, 20000));
+        ASSERT_TRUE(broker().publish(queue, contextMessage(greetingText)));
+        ASSERT_TRUE(
+            waitUntil([this, greetingText] { return greeting() == QString::fromUtf8(greetingText); }, 5000));
+    }
+
     QString ownId;
     QString queue;
+    std::optional<Completer<void>> subscribeGate;
     std::shared_ptr<EventBusSubscriber<EventAppContextChanged>> subscriber;
     int events = 0;
 };
@@ -252,6 +296,75 @@ TEST_F(ServiceRabbitTest, FrozenBrokerIsDetectedByTheHeartbeatAndConsumedAgainAf
     EXPECT_TRUE(consuming());
     ASSERT_TRUE(broker().publish(queue, contextMessage("После заморозки")));
     ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После заморозки"); }, 5000));
+}
+
+// The broker closes the connection while the reconnect after a deleted queue still runs: the listener
+// asks for nothing meanwhile, so once the run ends it must ask again.
+TEST_F(ServiceRabbitTest, QueueDeletedThenConnectionClosedEndsInAConsumerAgain) {
+    reconnectHeldInSubscribe();
+    const auto connections = displayConnections();
+    ASSERT_EQ(connections.size(), 1);
+    ASSERT_TRUE(broker().closeConnection(connections[0].pid));
+    ASSERT_TRUE(
+        waitUntil([] { return loggedCount(QStringLiteral("Ошибка потока Rabbit consumer")) > 0; }, 5000));
+    releaseSubscribe();
+    expectListeningAgain("После двух сбоев");
+    EXPECT_EQ(loggedCount(QStringLiteral("старт полного реконнекта")), 2);
+    EXPECT_EQ(loggedCount(QStringLiteral("после реконнекта нет активного consumer")), 1);
+}
+
+TEST_F(ServiceRabbitTest, ConsumerCancelledWhileAReconnectRunsEndsInAConsumerAgain) {
+    reconnectHeldInSubscribe();
+    deleteAndRedeclareQueue(1);
+    releaseSubscribe();
+    expectListeningAgain("После второй отмены");
+    EXPECT_EQ(loggedCount(QStringLiteral("старт полного реконнекта")), 2);
+}
+
+// A stop while the connection opens (here the broker cannot answer the handshake) ends the start at once;
+// a later start is not held behind it.
+TEST_F(ServiceRabbitTest, StopWhileTheConnectionOpensEndsTheStartAndTheNextStartListens) {
+    ASSERT_TRUE(broker().declareQueue(queue));
+    auto rabbit = di.get<ServiceRabbit>();
+    Completer<void> first;
+    {
+        struct Thaw {
+            ~Thaw() { broker().thaw(); }
+        } thawAtTheEnd;
+        broker().freeze();
+        async_detail::forward(rabbit->startListen(config()), first);
+        waitUntil([] { return false; }, 300);
+        awaitTask(rabbit->stopListen(false));
+        waitUntil([&first] { return first.isCompleted(); }, 3000);
+    }
+    ASSERT_TRUE(first.isCompleted());
+    try {
+        awaitTask([](Future<void> outcome) -> Task<void> { co_await outcome; }(first.future()));
+        FAIL() << "the start succeeded";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("closed"))) << e.what();
+    }
+    EXPECT_FALSE(rabbit->startInFlight.has_value());
+
+    awaitTask(rabbit->startListen(config()), 15000);
+    EXPECT_TRUE(consuming());
+}
+
+// Unpairing while a run confirms the subscription: the run fails (nothing to subscribe) and no retry runs
+// while unpaired, so the listener goes on consuming.
+TEST_F(ServiceRabbitTest, UnpairingDuringAReconnectLeavesTheListenerAlone) {
+    reconnectHeldInSubscribe();
+    di.get<ServicePayloads>()->clear();
+    di.get<ServiceReconnectManager>()->cancelPending();  // as unpairing does
+    releaseSubscribe();
+    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("ошибка полного реконнекта")) > 0; }, 5000));
+    const int stops = loggedCount(QStringLiteral("Rabbit stopListen запрошен"));
+    // Longer than the first retry's delay.
+    waitUntil([] { return false; }, 2 * 1000 + 1500);
+    EXPECT_EQ(loggedCount(QStringLiteral("старт полного реконнекта")), 1);
+    EXPECT_EQ(loggedCount(QStringLiteral("Rabbit stopListen запрошен")), stops);
+    EXPECT_TRUE(consuming());
+    EXPECT_TRUE(di.get<ServiceRabbit>()->hasActiveConsumer());
 }
 
 }  // namespace
