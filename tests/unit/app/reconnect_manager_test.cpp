@@ -46,6 +46,10 @@ protected:
         manager = std::make_shared<ServiceReconnectManager>(steps);
     }
     void TearDown() override {
+        // A step still held ends, so that no coroutine is left waiting.
+        for (auto* gate : {&connectGate, &subscribeGate}) {
+            if (*gate) gate->value().complete();
+        }
         manager.reset();
         di.reset();
     }
