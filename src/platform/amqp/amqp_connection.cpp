@@ -163,10 +163,9 @@ void AmqpConnection::onRequestFinished(quint64 id, std::optional<AmqpError> erro
         // Each of them hears it, even when one closes or deletes this object meanwhile.
         auto rest = std::move(pending_);
         pending_.clear();
-        const AmqpError failure = *error;
-        if (request.onFailed) request.onFailed(failure);
+        if (request.onFailed) request.onFailed(*error);
         for (auto& entry : rest) {
-            if (entry.second.onFailed) entry.second.onFailed(failure);
+            if (entry.second.onFailed) entry.second.onFailed(*error);
         }
         return;
     }

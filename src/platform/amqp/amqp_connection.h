@@ -24,10 +24,10 @@ class AmqpWorker;
 //   Other for a request that timed out) and for a channel that the broker closed outside a request.
 //   A failed `open` (ConnectionFailed) and a refused request (ChannelError) reach only their callback;
 // - the consumer's onError, when the channel or the connection is lost while it consumes.
-// Every request's callback is called exactly once, always from the event loop: one that has not finished
-// when the object is closed fails with Other "the connection is closed" (at once on destruction), so that
-// nobody waits for it forever. Apart from these, nothing is called after `close()` or destruction, whatever
-// the worker still reports.
+// Every request's callback is called exactly once, so that nobody waits for it forever: one that has not
+// finished when the object is closed fails with Other "the connection is closed", from the event loop (on
+// destruction at once). Apart from these, nothing is called after `close()` or destruction, whatever the
+// worker still reports.
 // One object is one connection: it is opened once; a new connection is a new object.
 class AmqpConnection : public QObject {
     Q_OBJECT
