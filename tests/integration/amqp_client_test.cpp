@@ -377,4 +377,54 @@ TEST_F(AmqpClientTest, FrozenBrokerIsReportedAsHeartbeatFailure) {
     EXPECT_EQ(connection->state(), AmqpConnection::State::Lost);
 }
 
+// Nobody may wait forever on a closed connection: what was still waiting when it closed, and what is
+// asked of it afterwards, fails with "closed", on the UI thread after close() has returned.
+TEST_F(AmqpClientTest, CloseWhileOpeningFailsEveryWaitingRequest) {
+    const QString queue = newQueue();
+    Recorder recorder;
+    auto connection = std::make_unique<AmqpConnection>(settingsFor(randomName()));
+    connection->setErrorListener(recorder.listener());
+    Outcome opened, declared, consuming, late;
+    {
+        struct Thaw {
+            ~Thaw() { broker().thaw(); }
+        } thawAtTheEnd;
+        broker().freeze();  // the handshake cannot end
+        connection->open(opened.onDone(), opened.onFailed());
+        connection->declareQueuePassive(queue, declared.onDone(), declared.onFailed());
+        connection->consume(queue, queue, recorder.handlers(), consuming.onDone(), consuming.onFailed());
+        QTest::qWait(300);
+        connection->close();
+        EXPECT_FALSE(opened.finished());  // not from inside close()
+        connection->declareQueuePassive(queue, late.onDone(), late.onFailed());
+        EXPECT_TRUE(waitUntil([&] { return late.finished(); }, 3000));
+    }
+    for (const Outcome* outcome : {&opened, &declared, &consuming, &late}) {
+        ASSERT_TRUE(outcome->error);
+        EXPECT_EQ(outcome->error->role, AmqpErrorRole::Other);
+        EXPECT_EQ(outcome->error->text, QStringLiteral("the connection is closed"));
+    }
+    EXPECT_EQ(recorder.events, 0);
+    EXPECT_EQ(connection->state(), AmqpConnection::State::Closed);
+}
+
+// Destroying a connection tells at once what still waits (the queued reports die with it).
+TEST_F(AmqpClientTest, DestroyingAnOpeningConnectionFailsWhatWaits) {
+    Outcome opened, declared;
+    {
+        struct Thaw {
+            ~Thaw() { broker().thaw(); }
+        } thawAtTheEnd;
+        broker().freeze();
+        auto connection = std::make_unique<AmqpConnection>(settingsFor(randomName()));
+        connection->open(opened.onDone(), opened.onFailed());
+        connection->declareQueuePassive(QStringLiteral("any"), declared.onDone(), declared.onFailed());
+        connection->close();
+        connection.reset();
+        EXPECT_TRUE(opened.error && declared.error);
+    }
+    ASSERT_TRUE(opened.error);
+    EXPECT_EQ(opened.error->text, QStringLiteral("the connection is closed"));
+}
+
 }  // namespace

@@ -1,126 +1,14 @@
-#include "app/services/service_rabbit.h"
-
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
-#include <QUuid>
 #include <iostream>
 
-#include "app/models/events.h"
-#include "app/services/service_app_context.h"
-#include "app/services/service_connection_health.h"
-#include "app/services/service_payloads.h"
-#include "app/services/service_reconnect_manager.h"
-#include "app/services/service_terminals.h"
-#include "await.h"
-#include "broker_listener_services.h"
-#include "configs/config_product.h"
-#include "rabbit_broker.h"
-#include "support/app/di.h"
-#include "support/libs/logger/limited_console_output.h"
-#include "support/libs/logger/logger_setup.h"
-#include "support/tools/tools_event_bus.h"
-#include "support/tools/tools_storage.h"
+#include "service_rabbit_fixture.h"
 
 namespace {
 
 [[maybe_unused]] testing::Environment* const brokerEnvironment =
     testing::AddGlobalTestEnvironment(new RabbitBrokerEnvironment);
-
-RabbitBroker& broker() {
-    return RabbitBrokerEnvironment::broker();
-}
-
-template <class Predicate>
-bool waitUntil(Predicate done, int limitMs) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
-// The broker's connections whose client-given name has the display's form.
-QList<RabbitBroker::Connection> displayConnections() {
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9]{8}_lumeno-app$"));
-    QList<RabbitBroker::Connection> found;
-    for (const auto& connection : broker().connections()) {
-        if (form.match(connection.clientName).hasMatch()) found << connection;
-    }
-    return found;
-}
-
-// The listener with the real client against the test broker. The full reconnect's connect step stands
-// in for the terminals service by starting the listener again with the same broker credentials.
-class ServiceRabbitTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        di.reset();
-        registerBrokerListenerServices();
-        ServiceReconnectManager::Steps steps = ServiceReconnectManager::defaultSteps();
-        steps.sendConnect = []() -> Task<void> { co_await di.get<ServiceRabbit>()->startListen(config()); };
-        steps.subscribe = [](QString) -> Task<void> { co_return; };
-        di.registerSingleton<ServiceReconnectManager>(std::make_shared<ServiceReconnectManager>(steps));
-
-        ownId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        di.get<ServiceTerminals>()->localTerminalId = ownId;
-        queue = ownId + QStringLiteral("-lumeno-app");
-        pairWithPointOfSale();
-        subscriber = di.get<ToolsEventBus>()->subscribe<EventAppContextChanged>(
-            [this](const EventAppContextChanged&) { ++events; });
-    }
-    void TearDown() override {
-        subscriber.reset();
-        di.get<ServiceReconnectManager>()->onDispose();
-        awaitTask(di.get<ServiceRabbit>()->onDispose());
-        di.get<ToolsStorage>()->remove(ServicePayloads::keyPayload);
-        broker().deleteQueue(queue);
-        di.reset();
-    }
-
-    static RabbitMQConfig config() {
-        RabbitMQConfig c;
-        c.host = broker().host();
-        c.port = QString::number(broker().port());
-        c.vhost = broker().vhost();
-        c.user = broker().user();
-        c.password = broker().password();
-        return c;
-    }
-    QByteArray contextMessage(const char* greeting, const char* contextTerminal = "pos-1") const {
-        Json data{{"terminal_id", ownId.toStdString()},
-                  {"component_key", "lumeno-app"},
-                  {"method", "lm_update_context"},
-                  {"payload", {{"terminalId", contextTerminal}, {"greetingText", greeting}}}};
-        return QByteArray::fromStdString(Json{{"method", "create_task"}, {"data", data}}.dump());
-    }
-    static int loggedCount(const QString& text) {
-        int count = 0;
-        for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash()) {
-            for (const auto& line : entry.lines) count += line.contains(text) ? 1 : 0;
-        }
-        return count;
-    }
-    bool consuming() { return broker().consumerTags(queue).contains(queue); }
-    void listen() {
-        ASSERT_TRUE(broker().declareQueue(queue));
-        awaitTask(di.get<ServiceRabbit>()->startListen(config()));
-        ASSERT_TRUE(consuming());
-    }
-    std::optional<QString> greeting() const {
-        auto context = di.get<ServiceAppContext>()->appContext();
-        return context ? context->greetingText : std::nullopt;
-    }
-
-    QString ownId;
-    QString queue;
-    std::shared_ptr<EventBusSubscriber<EventAppContextChanged>> subscriber;
-    int events = 0;
-};
 
 TEST_F(ServiceRabbitTest, PublishedContextReachesTheContextServiceWithOneEvent) {
     listen();

@@ -182,6 +182,14 @@ bool RabbitBroker::start(QString* error) {
             accepting = true;
             break;
         }
+        // A port taken between choosing and binding it (by any program on the machine) fails the boot,
+        // but the VM may take long to end: give up at once.
+        const QString tail = logTail();
+        for (const char* marker : {"BOOT FAILED", "dist_port_already_used", "eaddrinuse"}) {
+            if (tail.contains(QLatin1String(marker))) {
+                return fail(QStringLiteral("rabbitmq-server failed to boot:\n") + tail);
+            }
+        }
         QThread::msleep(50);
     }
     if (!accepting) return fail(QStringLiteral("rabbitmq-server did not start in 60 s:\n") + logTail());
@@ -370,9 +378,19 @@ RabbitBroker* sharedBroker = nullptr;
 }
 
 void RabbitBrokerEnvironment::SetUp() {
-    sharedBroker = new RabbitBroker;
+    // Free ports are chosen before the broker binds them; another program may take one meanwhile.
+    constexpr int attempts = 3;
     QString error;
-    ASSERT_TRUE(sharedBroker->start(&error)) << error.toStdString();
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        sharedBroker = new RabbitBroker;
+        if (sharedBroker->start(&error)) return;
+        std::cout << "[ broker   ] start " << attempt << " of " << attempts << " failed" << std::endl;
+        if (attempt < attempts) {
+            delete sharedBroker;
+            sharedBroker = nullptr;
+        }
+    }
+    FAIL() << error.toStdString();
 }
 
 void RabbitBrokerEnvironment::TearDown() {

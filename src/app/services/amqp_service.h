@@ -33,6 +33,7 @@ public:
     virtual Task<void> declareQueuePassive(QString queue) = 0;
     // Completes once the consumer is registered.
     virtual Task<void> consume(QString queue, QString consumerTag, AmqpConsumerHandlers handlers) = 0;
+    // Every request still waiting then fails (later, from the event loop): nobody awaits a closed client.
     virtual void close() = 0;
 };
 

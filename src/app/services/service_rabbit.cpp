@@ -48,9 +48,14 @@ QString loggableBody(const QByteArray& body) {
     return SecretMask::maskJson(QString::fromUtf8(body));
 }
 
-// Awaits a one-shot outcome as a task, so that a time limit can be put on it.
-Task<void> awaitOutcome(Future<void> outcome) {
-    co_await outcome;
+// Opens the connection; a failure decides the start's outcome. Ends with the connect, which always ends
+// (closing fails what is still waiting).
+Task<void> connectInto(Completer<void> outcome) {
+    try {
+        co_await AmqpService::connect();
+    } catch (...) {
+        outcome.fail(std::current_exception());
+    }
 }
 
 }  // namespace
@@ -135,13 +140,18 @@ Task<void> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
     };
     AmqpService::setCallbacks(onConnectedCallback, onDisconnectedCallback, onErrorCallback);
 
-    try {
-        co_await AmqpService::connect();
-    } catch (...) {
-        outcome.fail(std::current_exception());
-    }
-    co_await withTimeout(awaitOutcome(outcome.future()), startLimit,
-                         QStringLiteral("Rabbit startListen: таймаут подключения к AMQP"));
+    // The limit covers the whole start, the connection attempts included, and decides the outcome itself:
+    // a connection that never answers cannot hold the start (and every start waiting behind it).
+    auto limit = Clock::instance().singleShot(startLimit, [outcome]() mutable {
+        outcome.fail(
+            TimeoutError(QStringLiteral("Rabbit startListen: таймаут подключения к AMQP"), startLimit));
+    });
+    struct CancelOnExit {
+        Clock::Timer& timer;
+        ~CancelOnExit() { timer.cancel(); }
+    } cancelOnExit{limit};
+    spawn(connectInto(outcome));
+    co_await outcome.future();
 }
 
 Task<void> ServiceRabbit::completeWhenConnected(Completer<void> outcome) {
@@ -225,6 +235,7 @@ Task<void> ServiceRabbit::onConnected() {
         };
         handlers.onError = [this, current, queue](const AmqpError& error) {
             if (!current()) return;
+            activeConsumer_.reset();
             logE(QStringLiteral("Ошибка потока Rabbit consumer queue[%1]").arg(queue), error.toString());
             if (auto h = health()) h->markRabbitError(error.toString());
             isConnected = false;
@@ -232,6 +243,7 @@ Task<void> ServiceRabbit::onConnected() {
         };
         handlers.onEnd = [this, current, queue](const QString&) {
             if (!current()) return;
+            activeConsumer_.reset();
             logI(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(queue));
             if (auto h = health()) h->markRabbitDisconnected();
             isConnected = false;
@@ -241,6 +253,7 @@ Task<void> ServiceRabbit::onConnected() {
         if (!*alive) co_return;
         ++generation;
         *consumerGeneration = generation;
+        activeConsumer_ = generation;
         logI(QStringLiteral("onConsumer Channel %1 queue %2").arg(channelHash, queue));
     } catch (...) {
         failure = std::current_exception();
@@ -253,6 +266,10 @@ Task<void> ServiceRabbit::onConnected() {
         }
         std::rethrow_exception(failure);
     }
+}
+
+bool ServiceRabbit::hasActiveConsumer() const {
+    return activeConsumer_ == generation;
 }
 
 void ServiceRabbit::requestFullReconnect(const QString& reason) {

@@ -39,6 +39,8 @@ public:
     void onError(std::exception_ptr error);
     void onMessage(const QByteArray& body);
     void requestFullReconnect(const QString& reason);
+    // A consumer of the current generation is registered and has neither ended nor failed.
+    bool hasActiveConsumer() const;
     Task<void> onDispose();
 
     // The broker settings of one start.
@@ -60,5 +62,6 @@ private:
     void handleMessage(const QByteArray& body);
     void ignore(const QString& reason);
 
+    std::optional<std::uint64_t> activeConsumer_;  // generation of the consumer that is still up
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -32,6 +32,9 @@ ServiceReconnectManager::Steps ServiceReconnectManager::defaultSteps() {
     steps.setReconnectInProgress = [](bool value) {
         if (di.isRegistered<ServiceRabbit>()) di.get<ServiceRabbit>()->reconnectInProgress = value;
     };
+    steps.isListening = [] {
+        return !di.isRegistered<ServiceRabbit>() || di.get<ServiceRabbit>()->hasActiveConsumer();
+    };
     return steps;
 }
 
@@ -67,6 +70,12 @@ void ServiceReconnectManager::requestFullReconnect(const QString& reason) {
 Task<void> ServiceReconnectManager::runFullReconnect(const QString& reasonRef) {
     const QString reason = reasonRef;  // the caller's text may not outlive the first suspension
     if (disposed) co_return;
+    // Every road into a run (request, retry, the subscription timer) stops here once unpaired: a run
+    // would only stop the listener and fail.
+    if (!steps_.isPaired()) {
+        logI(tag(reason) + QStringLiteral("pluginConnectionData == null, пропускаем"));
+        co_return;
+    }
     if (isRunning) {
         logI(tag(reason) + QStringLiteral("реконнект уже выполняется, поставим в очередь повтор"));
         repeatQueued = true;
@@ -115,11 +124,16 @@ Task<void> ServiceReconnectManager::runFullReconnect(const QString& reasonRef) {
             scheduleRetry(reason);
         }
     }
-    if (!disposed && repeatQueued) {
+    if (disposed) co_return;
+    if (repeatQueued) {
         repeatQueued = false;
         const QString next = pendingReason.value_or(reason);
         pendingReason.reset();
         requestFullReconnect(next);
+    } else if (!failure && !steps_.isListening()) {
+        // The consumer was lost while the run went on, and the listener asks for nothing meanwhile.
+        logI(tag(reason) + QStringLiteral("после реконнекта нет активного consumer, повторяем"));
+        requestFullReconnect(reason);
     }
 }
 

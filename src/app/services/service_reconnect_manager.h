@@ -18,13 +18,15 @@ public:
     static constexpr std::chrono::milliseconds stepLimit{75000};
     static constexpr std::chrono::seconds maxRetryDelay{60};
 
-    // The three steps and the pairing check; the defaults use the services in `di`.
+    // The three steps, the pairing check and the listener's state; the defaults use the services in `di`.
     struct Steps {
         std::function<bool()> isPaired;
         std::function<Task<void>()> stopListen;
         std::function<Task<void>()> sendConnect;
         std::function<Task<void>(QString reason)> subscribe;
         std::function<void(bool)> setReconnectInProgress;
+        // The broker listener has a consumer that is up.
+        std::function<bool()> isListening;
     };
     static Steps defaultSteps();
 

@@ -33,8 +33,20 @@ QString AmqpError::toString() const {
 AmqpConnection::AmqpConnection(AmqpSettings settings, QObject* parent)
     : QObject(parent), settings_(std::move(settings)) {}
 
+namespace {
+
+AmqpError closedError() {
+    return {AmqpErrorRole::Other, 0, QStringLiteral("the connection is closed")};
+}
+
+}  // namespace
+
 AmqpConnection::~AmqpConnection() {
     if (worker_) worker_->stop();
+    state_ = State::Closed;
+    // The queued deliveries die with this object: whoever still waits hears it now.
+    refusePending(closedError());
+    deliverRefusals();
 }
 
 quint64 AmqpConnection::enqueue(Pending pending) {
@@ -44,12 +56,24 @@ quint64 AmqpConnection::enqueue(Pending pending) {
 }
 
 void AmqpConnection::failLater(ErrorCallback onFailed, AmqpError error) {
+    refused_.push_back({std::move(onFailed), std::move(error)});
     QMetaObject::invokeMethod(
-        this,
-        [this, onFailed = std::move(onFailed), error = std::move(error)] {
-            if (state_ != State::Closed && onFailed) onFailed(error);
-        },
-        Qt::QueuedConnection);
+        this, [this] { deliverRefusals(); }, Qt::QueuedConnection);
+}
+
+void AmqpConnection::refusePending(const AmqpError& error) {
+    for (auto& entry : pending_) refused_.push_back({std::move(entry.second.onFailed), error});
+    pending_.clear();
+}
+
+void AmqpConnection::deliverRefusals() {
+    QPointer<AmqpConnection> guard(this);
+    while (!refused_.empty()) {
+        Refusal next = std::move(refused_.front());
+        refused_.pop_front();
+        if (next.onFailed) next.onFailed(next.error);
+        if (!guard) return;
+    }
 }
 
 void AmqpConnection::open(DoneCallback onOpened, ErrorCallback onFailed) {
@@ -72,9 +96,7 @@ std::optional<AmqpError> refusal(AmqpConnection::State state, const std::optiona
     if (state == AmqpConnection::State::Idle) {
         return AmqpError{AmqpErrorRole::Other, 0, QStringLiteral("the connection is not opened")};
     }
-    if (state == AmqpConnection::State::Closed) {
-        return AmqpError{AmqpErrorRole::Other, 0, QStringLiteral("the connection is closed")};
-    }
+    if (state == AmqpConnection::State::Closed) return closedError();
     if (lost) return lost;
     if (channel) return channel;
     return std::nullopt;
@@ -112,7 +134,13 @@ void AmqpConnection::close() {
     if (state_ == State::Closed) return;
     state_ = State::Closed;
     if (worker_) worker_->stop();
-    // The callbacks stay where they are: one of them may be running this call.
+    // What the worker still reports is dropped: the requests waiting for it fail instead, later (one of
+    // their callers may be running this call). The consumer's handlers stay where they are: one of them
+    // may be running this call.
+    if (pending_.empty()) return;
+    refusePending(closedError());
+    QMetaObject::invokeMethod(
+        this, [this] { deliverRefusals(); }, Qt::QueuedConnection);
 }
 
 void AmqpConnection::onRequestFinished(quint64 id, std::optional<AmqpError> error) {
@@ -132,12 +160,11 @@ void AmqpConnection::onRequestFinished(quint64 id, std::optional<AmqpError> erro
         // The open failed: nothing queued behind it will run.
         state_ = State::Lost;
         lostError_ = error;
+        // Each of them hears it, even when one closes or deletes this object meanwhile.
         auto rest = std::move(pending_);
         pending_.clear();
-        QPointer<AmqpConnection> guard(this);
         if (request.onFailed) request.onFailed(*error);
         for (auto& entry : rest) {
-            if (!guard || state_ == State::Closed) return;
             if (entry.second.onFailed) entry.second.onFailed(*error);
         }
         return;
@@ -181,9 +208,8 @@ void AmqpConnection::onConnectionLost(const AmqpError& error) {
     pending_.clear();
     for (auto& entry : rest) {
         if (entry.second.onFailed) entry.second.onFailed(error);
-        if (!guard || state_ == State::Closed) return;
     }
-    if (!consumer_) return;
+    if (!guard || state_ == State::Closed || !consumer_) return;
     auto handlers = std::move(*consumer_);
     consumer_.reset();
     if (handlers.onError) handlers.onError(error);

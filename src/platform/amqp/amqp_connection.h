@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,10 @@ class AmqpWorker;
 //   Other for a request that timed out) and for a channel that the broker closed outside a request.
 //   A failed `open` (ConnectionFailed) and a refused request (ChannelError) reach only their callback;
 // - the consumer's onError, when the channel or the connection is lost while it consumes.
-// After `close()` or destruction nothing is called any more, whatever the worker still reports.
+// Every request's callback is called exactly once, so that nobody waits for it forever: one that has not
+// finished when the object is closed fails with Other "the connection is closed", from the event loop (on
+// destruction at once). Apart from these, nothing is called after `close()` or destruction, whatever the
+// worker still reports.
 // One object is one connection: it is opened once; a new connection is a new object.
 class AmqpConnection : public QObject {
     Q_OBJECT
@@ -55,7 +59,8 @@ public:
     void consume(const QString& queue, const QString& consumerTag, AmqpConsumerHandlers handlers,
                  DoneCallback onStarted, ErrorCallback onFailed);
 
-    // Returns at once; the worker closes channel and connection with the broker and then ends.
+    // Returns at once; the worker closes channel and connection with the broker and then ends. Requests
+    // still waiting fail with Other, from the event loop.
     void close();
 
 private:
@@ -68,8 +73,16 @@ private:
         AmqpConsumerHandlers handlers;
     };
 
+    struct Refusal {
+        ErrorCallback onFailed;
+        AmqpError error;
+    };
+
     quint64 enqueue(Pending pending);
     void failLater(ErrorCallback onFailed, AmqpError error);
+    // Moves every waiting request to the refusals, failing with `error`.
+    void refusePending(const AmqpError& error);
+    void deliverRefusals();
 
     // Reports of the worker, run on this object's thread.
     void onRequestFinished(quint64 id, std::optional<AmqpError> error);
@@ -83,6 +96,7 @@ private:
     std::shared_ptr<AmqpWorker> worker_;
     ErrorCallback listener_;
     std::map<quint64, Pending> pending_;
+    std::deque<Refusal> refused_;  // failures not delivered yet
     quint64 nextId_ = 1;
     std::optional<AmqpConsumerHandlers> consumer_;
     std::optional<AmqpError> channelError_;  // the channel is closed: later requests fail with this

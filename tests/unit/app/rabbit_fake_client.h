@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <memory>
 #include <vector>
 
@@ -24,7 +26,21 @@ public:
         handlers = std::move(h);
         co_return;
     }
-    void close() override { ++closes; }
+    // Like the real client: what still waits fails, from the event loop.
+    void close() override {
+        ++closes;
+        auto fail = [](auto reply) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [reply]() mutable {
+                    reply.fail(
+                        AmqpException({AmqpErrorRole::Other, 0, QStringLiteral("the connection is closed")}));
+                },
+                Qt::QueuedConnection);
+        };
+        fail(channelReply);
+        if (declareReply) fail(*declareReply);
+    }
 
     void deliver(const QByteArray& body) { handlers.onMessage(body); }
 

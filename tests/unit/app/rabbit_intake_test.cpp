@@ -323,6 +323,52 @@ TEST_F(RabbitStartTest, NoOutcomeWithin45sTimesOut) {
     EXPECT_EQ(client->consumedQueues.size(), 1u);
 }
 
+// The limit counts from the start, the connection attempts included: a broker that never answers
+// cannot hold the start, nor the starts waiting behind it.
+TEST_F(RabbitStartTest, ConnectionThatNeverOpensTimesOutAt45sFromTheStart) {
+    auto start = rabbit()->startListen(config());
+    processEvents();
+    clock.advance(44999ms);
+    EXPECT_TRUE(rabbit()->startInFlight.has_value());
+    clock.advance(1ms);
+    EXPECT_THROW(awaitTask(std::move(start)), TimeoutError);
+    EXPECT_FALSE(rabbit()->startInFlight.has_value());
+
+    auto next = rabbit()->startListen(config());
+    processEvents();
+    ASSERT_EQ(clients.made.size(), 2u);
+    EXPECT_EQ(clients.made[0]->closes, 1);
+    clients.last()->channelReply.complete(1);
+    clock.advance(2000ms);
+    awaitTask(std::move(next));
+    EXPECT_TRUE(rabbit()->hasActiveConsumer());
+}
+
+// A stop while the connection opens (the first step of a full reconnect) ends the start with the
+// closed connection's error; the next start is not held behind it.
+TEST_F(RabbitStartTest, StopWhileOpeningEndsTheStart) {
+    auto start = rabbit()->startListen(config());
+    processEvents();
+    awaitTask(rabbit()->stopListen(false));
+    processEvents();
+    try {
+        awaitTask(std::move(start), 1000);
+        FAIL() << "the start succeeded";
+    } catch (const AmqpException& e) {
+        EXPECT_EQ(e.error().text, QStringLiteral("the connection is closed"));
+    }
+    EXPECT_FALSE(rabbit()->startInFlight.has_value());
+    EXPECT_EQ(health()->rabbitErrors, 0);  // an error of a closed session is not the listener's
+
+    auto next = rabbit()->startListen(config());
+    processEvents();
+    ASSERT_EQ(clients.made.size(), 2u);
+    clients.last()->channelReply.complete(1);
+    clock.advance(2000ms);
+    awaitTask(std::move(next));
+    EXPECT_TRUE(rabbit()->isConnected);
+}
+
 class RabbitReconnectRequestTest : public RabbitStartTest {
 protected:
     void SetUp() override {
@@ -336,6 +382,7 @@ protected:
         steps.sendConnect = []() -> Task<void> { co_return; };
         steps.subscribe = [](QString) -> Task<void> { co_return; };
         steps.setReconnectInProgress = [](bool) {};
+        steps.isListening = [] { return true; };
         di.registerSingleton<ServiceReconnectManager>(std::make_shared<ServiceReconnectManager>(steps));
     }
     std::shared_ptr<FakeRabbitClient> listen() {

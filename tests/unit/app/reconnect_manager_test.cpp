@@ -34,15 +34,22 @@ protected:
                 throw std::runtime_error("connect refused");
             }
             if (!failures.empty()) failures.pop_front();
+            listening = true;  // the listener's start registered a consumer
         };
         steps.subscribe = [this](QString reason) -> Task<void> {
             log.push_back(QStringLiteral("subscribe ") + reason);
-            co_return;
+            if (subscribeGate) co_await subscribeGate->future();
+            if (!paired) throw std::logic_error("sendSubscribe вернул null");
         };
         steps.setReconnectInProgress = [this](bool value) { inProgress = value; };
+        steps.isListening = [this] { return listening; };
         manager = std::make_shared<ServiceReconnectManager>(steps);
     }
     void TearDown() override {
+        // A step still held ends, so that no coroutine is left waiting.
+        for (auto* gate : {&connectGate, &subscribeGate}) {
+            if (*gate) gate->value().complete();
+        }
         manager.reset();
         di.reset();
     }
@@ -60,8 +67,10 @@ protected:
     std::shared_ptr<ServiceReconnectManager> manager;
     bool paired = true;
     bool inProgress = false;
+    bool listening = false;
     std::deque<bool> failures;  // per run: true fails its connect step
     std::optional<Completer<void>> connectGate;
+    std::optional<Completer<void>> subscribeGate;
     QStringList log;
 };
 
@@ -152,10 +161,48 @@ TEST_F(ReconnectManagerTest, CancelPendingKeepsTheAttemptCount) {
     manager->runFullReconnect(QStringLiteral("таймер"));
     EXPECT_EQ(manager->attempt, 2);
     EXPECT_TRUE(logged(QStringLiteral("attempt[2] delaySec[4]")));
-    // A retry timer armed before unpairing still runs when not cancelled.
+}
+
+// Unpairing while a run goes: the run ends failing (nothing to subscribe), and neither its retry nor any
+// later run starts while unpaired, so the listener is left alone.
+TEST_F(ReconnectManagerTest, NoRunWhileUnpairedWhateverTheRoad) {
+    subscribeGate.emplace();
+    manager->runFullReconnect(QStringLiteral("rabbit_consumer_done"));
     paired = false;
-    clock.advance(4s);
-    EXPECT_EQ(runs(), 3);
+    subscribeGate->complete();
+    subscribeGate.reset();
+    EXPECT_FALSE(manager->isRunning);
+    EXPECT_EQ(manager->attempt, 1);
+    clock.advance(600s);
+    EXPECT_EQ(runs(), 1);
+    manager->runFullReconnect(QStringLiteral("таймер"));
+    EXPECT_EQ(runs(), 1);
+    EXPECT_FALSE(inProgress);
+    EXPECT_TRUE(
+        logged(QStringLiteral("ServiceReconnectManager[таймер]: pluginConnectionData == null, пропускаем")));
+}
+
+// The listener asks for nothing while a run goes; a consumer lost after the run's connect step would be
+// lost for good. After a successful run, a listener without a consumer asks again through the debounce.
+TEST_F(ReconnectManagerTest, ConsumerLostDuringARunLeadsToAnotherRun) {
+    subscribeGate.emplace();
+    manager->runFullReconnect(QStringLiteral("rabbit_consumer_done"));
+    EXPECT_TRUE(listening);
+    listening = false;  // the new consumer failed while the subscription was confirmed
+    subscribeGate->complete();
+    subscribeGate.reset();
+    EXPECT_FALSE(manager->isRunning);
+    EXPECT_EQ(manager->attempt, 0);
+    EXPECT_TRUE(manager->debounceTimer.has_value());
+    clock.advance(1999ms);
+    EXPECT_EQ(runs(), 1);
+    clock.advance(1ms);
+    EXPECT_EQ(runs(), 2);
+    EXPECT_TRUE(listening);
+    clock.advance(600s);
+    EXPECT_EQ(runs(), 2);
+    EXPECT_TRUE(logged(QStringLiteral(
+        "ServiceReconnectManager[rabbit_consumer_done]: после реконнекта нет активного consumer")));
 }
 
 }  // namespace
