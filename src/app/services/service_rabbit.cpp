@@ -121,14 +121,15 @@ Task<void> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
     ++generation;
     co_await stopListen(true);
     prevCreatedAt.reset();
+    const std::uint64_t startGeneration = generation;
 
     AmqpService(connectionSettings(config), componentKey());
     amqpStarted = true;
 
     Completer<void> outcome;
     auto alive = alive_;
-    auto onConnectedCallback = [this, alive, outcome]() {
-        if (*alive) spawn(completeWhenConnected(outcome));
+    auto onConnectedCallback = [this, alive, outcome, startGeneration]() {
+        if (*alive) spawn(completeWhenConnected(outcome, startGeneration));
     };
     auto onDisconnectedCallback = [this, alive, outcome]() mutable {
         if (*alive) onDisconnected();
@@ -154,11 +155,14 @@ Task<void> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
     co_await outcome.future();
 }
 
-Task<void> ServiceRabbit::completeWhenConnected(Completer<void> outcome) {
+Task<void> ServiceRabbit::completeWhenConnected(Completer<void> outcome, std::uint64_t startGeneration) {
     auto alive = alive_;
     try {
         co_await sleepFor(connectedPause);
         if (!*alive) throw std::logic_error("ServiceRabbit disposed");
+        // A stop or a newer start during the pause owns the client now: this start must not consume on it.
+        if (generation != startGeneration)
+            throw std::runtime_error("Rabbit startListen: заменён новым запуском");
         co_await onConnected();
         outcome.complete();
     } catch (...) {

@@ -58,7 +58,7 @@ public:
 
 private:
     Task<void> startListenImpl(RabbitMQConfig config);
-    Task<void> completeWhenConnected(Completer<void> outcome);
+    Task<void> completeWhenConnected(Completer<void> outcome, std::uint64_t startGeneration);
     void handleMessage(const QByteArray& body);
     void ignore(const QString& reason);
 

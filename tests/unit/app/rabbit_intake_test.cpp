@@ -369,6 +369,30 @@ TEST_F(RabbitStartTest, StopWhileOpeningEndsTheStart) {
     EXPECT_TRUE(rabbit()->isConnected);
 }
 
+// A start whose limit passes during the pause after connecting must not declare on the client of the
+// start that followed it.
+TEST_F(RabbitStartTest, StartReplacedDuringThePauseLeavesTheNewClientAlone) {
+    auto first = rabbit()->startListen(config());
+    processEvents();
+    clock.advance(44500ms);
+    clients.last()->channelReply.complete(1);  // the pause runs until 46.5 s
+    clock.advance(500ms);
+    EXPECT_THROW(awaitTask(std::move(first)), TimeoutError);
+
+    auto next = rabbit()->startListen(config());
+    processEvents();
+    ASSERT_EQ(clients.made.size(), 2u);
+    auto client = clients.last();
+    clock.advance(1500ms);  // the first start's pause is over
+    EXPECT_TRUE(client->declaredQueues.empty());
+
+    client->channelReply.complete(1);
+    clock.advance(2000ms);
+    awaitTask(std::move(next));
+    EXPECT_EQ(client->declaredQueues.size(), 1u);
+    EXPECT_TRUE(rabbit()->hasActiveConsumer());
+}
+
 class RabbitReconnectRequestTest : public RabbitStartTest {
 protected:
     void SetUp() override {
