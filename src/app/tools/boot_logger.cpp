@@ -10,12 +10,6 @@
 #include "support/utils/stack_trace.h"
 
 namespace {
-// Past its limit the step stops waiting but the body runs on: the function object that holds the
-// body's captures stays in this frame until the body has ended.
-Task<void> runToEnd(std::function<Task<void>()> body) {
-    co_await body();
-}
-
 bool writeToFd1(const QByteArray& bytes) {
     qsizetype written = 0;
     while (written < bytes.size()) {
@@ -111,7 +105,8 @@ Task<bool> BootLogger::step(QString name, std::function<Task<void>()> body, Limi
     QString stack;
     try {
         if (limit) {
-            co_await withTimeout(runToEnd(std::move(body)), *limit,
+            // Past the limit the body runs on, and keeps its captures until it ends.
+            co_await withTimeout(callToEnd(std::move(body)), *limit,
                                  QStringLiteral("Boot step timed out: ") + name);
         } else {
             co_await body();
