@@ -115,6 +115,9 @@ protected:
         awaitTask(di.get<ServiceTerminals>()->init());
     }
     void TearDown() override {
+        // An alert left open holds the check that showed it; closing it lets that check end.
+        presenter->closeAlerts.complete();
+        settle();
         ui.reset();
         di.get<ToolsStorage>()->remove(ServiceAuth::keyStorageAuthData);
         di.get<ToolsStorage>()->remove(ServicePayloads::keyPayload);

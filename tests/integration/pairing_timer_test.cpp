@@ -110,6 +110,9 @@ TEST_F(PairingTimer, ATimerCheckWithoutConfirmationRestartsTheMinuteTimer) {
     EXPECT_TRUE(terminals()->isSubscriptionTimerRunning());
     tick(60s);
     EXPECT_EQ(count(Route::createTask), 2);
+    // The new check polls in its turn; its polling runs out before the test ends.
+    for (int poll = 1; poll <= 3; ++poll) tick(20s);
+    EXPECT_EQ(count(Route::getTask), 6);
 }
 
 TEST_F(PairingTimer, ClearStopsTheTimerAndKeepsTheTerminalId) {

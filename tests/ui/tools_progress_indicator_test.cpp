@@ -91,6 +91,9 @@ TEST(ToolsProgressIndicator, ANonCancellableOldestRequestBlocksTheBackAction) {
     o.clock.advance(100ms);
     o.outer().back(route);
     EXPECT_EQ(cancels, 1);
+    o.clock.advance(100ms);  // the cancelled request is hidden in its turn
+    EXPECT_TRUE(o.indicator.pending().empty());
+    EXPECT_EQ(o.indicator.shownRoute(), nullptr);
 }
 
 TEST(ToolsProgressIndicator, AShowBeforeTheFrameWaitsForTheNextUpdate) {

@@ -46,6 +46,16 @@ TEST(ToolsToast, ClosingByHandCancelsItsTimer) {
     EXPECT_EQ(toasts.count(), 0);
 }
 
+TEST(ToolsToast, ToastsOfADestroyedServiceNeverFire) {
+    VirtualClock clock;
+    auto toasts = std::make_unique<ToolsToast>();
+    toasts->show(QStringLiteral("a"), Qt::red);
+    toasts->showError(QStringLiteral("b"));
+    toasts.reset();
+    clock.advance(7s);  // would close toasts of a freed object
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+}
+
 class ToastOverlayTest : public RootFrameTest {};
 
 TEST_F(ToastOverlayTest, ATapClosesTheToastBeforeItsTime) {

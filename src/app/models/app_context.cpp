@@ -35,7 +35,7 @@ RoundingRule roundingRuleFromJson(const Json* value, const JsonPath& path) {
     if (text == QLatin1String("None")) return RoundingRule::none;
     if (text == QLatin1String("Down")) return RoundingRule::down;
     if (text == QLatin1String("Up")) return RoundingRule::up;
-    JsonObjectReader::fail(path, "unknown rounding rule \"" + text.toStdString() + "\"");
+    JsonObjectReader::fail(path, "unknown rounding rule, expected None, Down or Up");
 }
 
 QString roundingRuleJsonText(RoundingRule rule) {

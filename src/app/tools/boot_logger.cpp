@@ -105,7 +105,9 @@ Task<bool> BootLogger::step(QString name, std::function<Task<void>()> body, Limi
     QString stack;
     try {
         if (limit) {
-            co_await withTimeout(body(), *limit, QStringLiteral("Boot step timed out: ") + name);
+            // Past the limit the body runs on, and keeps its captures until it ends.
+            co_await withTimeout(callToEnd(std::move(body)), *limit,
+                                 QStringLiteral("Boot step timed out: ") + name);
         } else {
             co_await body();
         }

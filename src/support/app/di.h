@@ -8,8 +8,17 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+
+// A type made by a factory with parameters names them, so that a look-up may pass the natural
+// argument types (a duration literal, a lambda): `using FactoryParameters = std::tuple<P1, P2>;`.
+template <class T>
+concept NamesFactoryParameters = requires {
+    typename T::FactoryParameters;
+};
 
 // Process-wide service locator. Services find each other by type; constructors take no services.
 // Everything runs on the UI loop, so there is no locking.
@@ -43,6 +52,10 @@ public:
     // Created anew at every look-up from the two arguments the look-up passes.
     template <class T, class P1, class P2>
     void registerFactoryParam(std::function<std::shared_ptr<T>(P1, P2)> create) {
+        if constexpr (NamesFactoryParameters<T>) {
+            static_assert(std::is_same_v<std::tuple<P1, P2>, typename T::FactoryParameters>,
+                          "the factory takes other parameters than the type names");
+        }
         Entry entry;
         entry.createWithParams = std::function<std::shared_ptr<T>(P1, P2)>(std::move(create));
         put<T>(std::move(entry));
@@ -58,12 +71,17 @@ public:
         return std::static_pointer_cast<T>(made);
     }
 
-    template <class T, class P1, class P2>
-    std::shared_ptr<T> get(P1 p1, P2 p2) {
-        Entry& entry = find<T>();
-        auto* create = std::any_cast<std::function<std::shared_ptr<T>(P1, P2)>>(&entry.createWithParams);
-        if (!create) throw std::logic_error("di: " + name<T>() + " is not a factory with these parameters");
-        return (*create)(std::move(p1), std::move(p2));
+    // The arguments are converted to the parameters the type names; without such names they must
+    // be of the registered types, less references and const.
+    template <class T, class A1, class A2>
+    std::shared_ptr<T> get(A1&& a1, A2&& a2) {
+        if constexpr (NamesFactoryParameters<T>) {
+            using P1 = std::tuple_element_t<0, typename T::FactoryParameters>;
+            using P2 = std::tuple_element_t<1, typename T::FactoryParameters>;
+            return make<T, P1, P2>(std::forward<A1>(a1), std::forward<A2>(a2));
+        } else {
+            return make<T, std::decay_t<A1>, std::decay_t<A2>>(std::forward<A1>(a1), std::forward<A2>(a2));
+        }
     }
 
     template <class T>
@@ -84,6 +102,14 @@ public:
     }
 
 private:
+    template <class T, class P1, class P2>
+    std::shared_ptr<T> make(P1 p1, P2 p2) {
+        Entry& entry = find<T>();
+        auto* create = std::any_cast<std::function<std::shared_ptr<T>(P1, P2)>>(&entry.createWithParams);
+        if (!create) throw std::logic_error("di: " + name<T>() + " is not a factory with these parameters");
+        return (*create)(std::move(p1), std::move(p2));
+    }
+
     struct Entry {
         std::shared_ptr<void> instance;
         std::function<std::shared_ptr<void>()> create;

@@ -140,6 +140,13 @@ Task<T> withTimeout(Task<T> body, std::chrono::milliseconds limit, QString messa
     co_return co_await outcome.future();
 }
 
+// Calls `body` and awaits it. The function object, and with it a coroutine lambda's captures, lives
+// in this frame until the body has ended, also when the caller stopped waiting (`withTimeout`).
+template <class T>
+Task<T> callToEnd(std::function<Task<T>()> body) {
+    co_return co_await body();
+}
+
 // Waits `delay` on the process clock.
 inline Task<void> sleepFor(std::chrono::milliseconds delay) {
     Completer<void> elapsed;

@@ -39,8 +39,10 @@ Clock::Timer Clock::schedule(std::chrono::milliseconds delay, std::function<void
 }
 
 void Clock::arm(std::shared_ptr<Timer::State> state, std::chrono::milliseconds delay) {
-    post(delay, [this, state] {
-        if (state->cancelled) return;
+    // Only the handles own the timer: once the last one is dropped the call never runs.
+    post(delay, [this, weak = std::weak_ptr<Timer::State>(state)] {
+        const auto state = weak.lock();
+        if (!state || state->cancelled) return;
         if (state->repeat) {
             arm(state, state->period);
         } else {

@@ -11,7 +11,8 @@ public:
     using WallTime = std::chrono::system_clock::time_point;  // microsecond resolution
     using Monotonic = std::chrono::steady_clock::time_point;
 
-    // Handle of one scheduled call; cancelling it (or dropping every copy) keeps the call from running.
+    // Handle of one scheduled call; cancelling it, or dropping every copy of it, keeps the call from
+    // running and releases the callback. Keep it as long as the call must happen.
     class Timer {
     public:
         Timer() = default;
@@ -31,9 +32,9 @@ public:
     virtual Monotonic monotonicNow() const = 0;
 
     // Runs `callback` once after `delay` on the UI loop.
-    Timer singleShot(std::chrono::milliseconds delay, std::function<void()> callback);
+    [[nodiscard]] Timer singleShot(std::chrono::milliseconds delay, std::function<void()> callback);
     // Runs `callback` every `period`, the first time one period from now.
-    Timer periodic(std::chrono::milliseconds period, std::function<void()> callback);
+    [[nodiscard]] Timer periodic(std::chrono::milliseconds period, std::function<void()> callback);
 
     static Clock& instance();
     // Replaces the process clock (tests); nullptr restores the real one.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <tuple>
 
 #include "support/utils/clock.h"
 
@@ -11,6 +12,8 @@
 class UtilsTimer {
 public:
     using Callback = std::function<void(UtilsTimer&)>;
+    // What `di` passes to the factory: `di.get<UtilsTimer>(5s, [](UtilsTimer&) {...})`.
+    using FactoryParameters = std::tuple<std::chrono::milliseconds, Callback>;
 
     UtilsTimer(std::chrono::milliseconds period, Callback callback);
     ~UtilsTimer();

@@ -93,6 +93,48 @@ TEST_F(BootLoggerTest, TimeOutFailsTheStepButTheBodyRunsOn) {
     EXPECT_TRUE(bodyEnded);
 }
 
+// The step gives up waiting at its limit; the body's captures must live until the body ends.
+TEST_F(BootLoggerTest, ATimedOutBodyKeepsItsCapturesUntilItEnds) {
+    std::weak_ptr<int> voidState;
+    std::weak_ptr<int> typedState;
+    std::optional<bool> voidResult;
+    std::optional<std::optional<int>> typedResult;
+    auto run = [&]() -> Task<void> {
+        auto state = std::make_shared<int>(0);
+        voidState = state;
+        voidResult = co_await boot().step(
+            QStringLiteral("slow"),
+            [state = std::move(state)]() -> Task<void> {
+                co_await sleepFor(8s);
+                ++*state;
+            },
+            5s, true);
+        state = std::make_shared<int>(0);
+        typedState = state;
+        typedResult = co_await boot().step<int>(
+            QStringLiteral("slow typed"),
+            [state = std::move(state)]() -> Task<int> {
+                co_await sleepFor(8s);
+                co_return ++*state;
+            },
+            1s, true);
+    };
+    auto task = run();
+    clock.advance(5s);
+    EXPECT_EQ(voidResult, false);
+    ASSERT_FALSE(voidState.expired());
+    clock.advance(1s);
+    EXPECT_EQ(typedResult, std::optional<std::optional<int>>(std::optional<int>()));
+    EXPECT_EQ(lines.filter("error=Boot step timed out: slow").size(), 2);
+    ASSERT_FALSE(typedState.expired());
+    clock.advance(2s);
+    EXPECT_TRUE(voidState.expired());  // that body has ended and let its captures go
+    ASSERT_FALSE(typedState.expired());
+    EXPECT_EQ(*typedState.lock(), 0);
+    clock.advance(6s);
+    EXPECT_TRUE(typedState.expired());
+}
+
 TEST_F(BootLoggerTest, HungHintNamesTheRunningStepOnly) {
     boot().markHungHint();
     EXPECT_TRUE(lines.isEmpty());

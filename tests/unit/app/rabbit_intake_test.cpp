@@ -274,6 +274,9 @@ TEST_F(RabbitStartTest, EveryStartForgetsTheRememberedCreationTime) {
     // So the first context after the start passes however old it is.
     rabbit()->onMessage(contextMessage(at(-3600s)));
     EXPECT_EQ(events, 2);
+    // The start ends before the test does.
+    clients.last()->channelReply.fail(AmqpException({AmqpErrorRole::ConnectionFailed, 0, "refused"}));
+    processEvents();
 }
 
 TEST_F(RabbitStartTest, PortThatDoesNotParseUses5672) {

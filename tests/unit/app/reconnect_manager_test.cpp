@@ -149,6 +149,9 @@ TEST_F(ReconnectManagerTest, StepTimeoutFailsTheRunAndSchedulesARetry) {
     EXPECT_FALSE(manager->isRunning);
     EXPECT_EQ(manager->attempt, 1);
     EXPECT_TRUE(logged(QStringLiteral("ServiceReconnectManager[таймер]: таймаут шага[sendConnect]")));
+    // The timed-out step runs on; it ends before the test does.
+    connectGate->complete();
+    processEvents();
 }
 
 TEST_F(ReconnectManagerTest, CancelPendingKeepsTheAttemptCount) {

@@ -51,13 +51,15 @@ TEST(Async, TimeoutFailsButBodyRunsOn) {
         co_return 1;
     };
     std::exception_ptr failure;
+    // The lambda outlives the coroutine: its frame refers to the captures.
     auto run = [&]() -> Task<void> {
         try {
             co_await withTimeout(body(), 5s, QStringLiteral("too slow"));
         } catch (...) {
             failure = std::current_exception();
         }
-    }();
+    };
+    auto task = run();
     clock.advance(4999ms);
     EXPECT_FALSE(failure);
     clock.advance(1ms);
@@ -96,7 +98,8 @@ TEST(Async, PeriodicTimerFirstTicksOnePeriodLater) {
     clock.advance(3s);
     EXPECT_EQ(ticks, 4);
     int result = 0;
-    auto task = [&]() -> Task<void> { result = co_await valueAfter(2s, 5); }();
+    auto wait = [&]() -> Task<void> { result = co_await valueAfter(2s, 5); };
+    auto task = wait();
     clock.advance(2s);
     EXPECT_EQ(result, 5);
 }

@@ -53,14 +53,14 @@ TEST(JsonObjectReader, OptionalRequiredAndDefaulted) {
     } failures[] = {
         {[&] { reader.requireString("n"); }, "n: missing"},
         {[&] { reader.requireInt("nothing"); }, "nothing: missing"},
-        {[&] { reader.requireString("b"); }, "b: expected a string, got boolean false"},
-        {[&] { reader.requireBool("s"); }, "s: expected true or false, got text \"x\""},
-        {[&] { reader.requireDouble("o"); }, "o: expected a number, got object"},
-        {[&] { reader.requireDecimal("s"); }, "s: not a decimal number: \"x\""},
-        {[&] { reader.requireObject("s"); }, "s: expected an object, got text \"x\""},
-        {[&] { reader.stringList("s"); }, "s: expected an array, got text \"x\""},
-        {[&] { object->stringList("k"); }, "o.k[0]: expected a string, got number 1"},
-        {[&] { object->requireObject("k"); }, "o.k: expected an object, got array"},
+        {[&] { reader.requireString("b"); }, "b: expected a string, got true or false"},
+        {[&] { reader.requireBool("s"); }, "s: expected true or false, got a string"},
+        {[&] { reader.requireDouble("o"); }, "o: expected a number, got an object"},
+        {[&] { reader.requireDecimal("s"); }, "s: not a decimal number"},
+        {[&] { reader.requireObject("s"); }, "s: expected an object, got a string"},
+        {[&] { reader.stringList("s"); }, "s: expected an array, got a string"},
+        {[&] { object->stringList("k"); }, "o.k[0]: expected a string, got a number"},
+        {[&] { object->requireObject("k"); }, "o.k: expected an object, got an array"},
     };
     for (const auto& f : failures) {
         try {
@@ -79,8 +79,14 @@ TEST(JsonObjectReader, WholeNumberRange) {
     EXPECT_EQ(reader.integer("max"), INT64_MAX);
     EXPECT_EQ(reader.integer("low"), INT64_MIN);
     EXPECT_EQ(reader.integer("frac"), 12);
-    EXPECT_THROW(reader.integer("over"), JsonReadError);
-    EXPECT_THROW(reader.integer("big"), JsonReadError);
+    for (const char* key : {"over", "big"}) {
+        try {
+            reader.integer(key);
+            ADD_FAILURE() << "no error for " << key;
+        } catch (const JsonReadError& error) {
+            EXPECT_EQ(error.problem(), "whole number out of range") << key;
+        }
+    }
 }
 
 TEST(JsonObjectReader, ObjectListsNameTheirIndex) {
@@ -91,7 +97,7 @@ TEST(JsonObjectReader, ObjectListsNameTheirIndex) {
         ADD_FAILURE() << "no error";
     } catch (const JsonReadError& error) {
         EXPECT_EQ(error.path(), "rows[2].v");
-        EXPECT_EQ(error.problem(), "expected a number, got text \"3\"");
+        EXPECT_EQ(error.problem(), "expected a number, got a string");
     }
     const auto values =
         JsonObjectReader(Json::parse(R"({"rows": [{"v": 1}, {}]})"))

@@ -135,7 +135,10 @@ TEST_F(LoggerTest, LevelsAndErrorsOfThePlainCalls) {
     logE("e");
     logE("e", QStringLiteral("text"));
     logE("e", std::make_exception_ptr(std::runtime_error("ptr")));
-    ASSERT_EQ(capture->entries.size(), 7u);
+    logE("e", QString());
+    logE("e", std::runtime_error(""));
+    di.get<Logger>()->error(QStringLiteral("e"), QString());
+    ASSERT_EQ(capture->entries.size(), 10u);
     const std::vector<LogLevel> levels{LogLevel::trace, LogLevel::debug, LogLevel::info, LogLevel::warning,
                                        LogLevel::error, LogLevel::error, LogLevel::error};
     for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(capture->entries[i].entry.level, levels[i]) << i;
@@ -146,6 +149,11 @@ TEST_F(LoggerTest, LevelsAndErrorsOfThePlainCalls) {
     EXPECT_TRUE(
         capture->entries[6].lines.front().endsWith("[E] [LoggerTest_LevelsAndErrorsOfThePlainCalls_Test."
                                                    "TestBody] e  ERROR: ptr"));
+    // A given error is shown even when empty, by the plain call as by the logger itself.
+    for (size_t i = 7; i < 10; ++i) {
+        EXPECT_EQ(capture->entries[i].entry.error, QString()) << i;
+        EXPECT_TRUE(capture->entries[i].lines.front().endsWith(" e  ERROR: ")) << i;
+    }
 }
 
 TEST_F(LoggerTest, TaggedAndDirectLinesHaveNoCaller) {

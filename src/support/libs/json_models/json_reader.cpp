@@ -35,20 +35,25 @@ std::string JsonPath::toString() const {
 
 namespace {
 
-std::string describe(const Json& value) {
+// The kind of a value, never the value: a mistyped key may hold a secret (a numeric pin, a password).
+const char* kindOf(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::string: {
-            const auto& text = value.get_ref<const std::string&>();
-            return text.size() <= 40 ? "text \"" + text + "\""
-                                     : "a text of " + std::to_string(text.size()) + " bytes";
-        }
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a string";
         case Json::value_t::boolean:
+            return "true or false";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
         case Json::value_t::number_float:
-            return std::string(value.type_name()) + " " + value.dump();
+            return "a number";
         default:
-            return value.type_name();
+            return "binary data";
     }
 }
 
@@ -59,7 +64,7 @@ void JsonObjectReader::fail(const JsonPath& path, const std::string& problem) {
 }
 
 void JsonObjectReader::failType(const JsonPath& path, const char* expected, const Json& got) {
-    fail(path, std::string("expected ") + expected + ", got " + describe(got));
+    fail(path, std::string("expected ") + expected + ", got " + kindOf(got));
 }
 
 JsonObjectReader::JsonObjectReader(const Json& value, const JsonPath& path) : value_(value), path_(path) {
@@ -91,15 +96,14 @@ std::int64_t JsonObjectReader::asInt(const Json& value, const JsonPath& path) {
             return value.get<std::int64_t>();
         case Json::value_t::number_unsigned: {
             const auto number = value.get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(INT64_MAX))
-                fail(path, "whole number out of range: " + value.dump());
+            if (number > static_cast<std::uint64_t>(INT64_MAX)) fail(path, "whole number out of range");
             return static_cast<std::int64_t>(number);
         }
         case Json::value_t::number_float: {
             const double number = std::trunc(value.get<double>());
             // 2^63 is exactly representable; anything at or above it (or below -2^63) does not fit.
             if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0)) {
-                fail(path, "whole number out of range: " + value.dump());
+                fail(path, "whole number out of range");
             }
             return static_cast<std::int64_t>(number);
         }
@@ -117,8 +121,9 @@ Decimal JsonObjectReader::asDecimal(const Json& value, const JsonPath& path) {
     if (!value.is_number() && !value.is_string()) failType(path, "a decimal amount", value);
     try {
         return DecimalConverter::fromJson(value);
-    } catch (const std::invalid_argument& error) {
-        fail(path, error.what());
+    } catch (const std::invalid_argument&) {
+        // The parser's text quotes the value.
+        fail(path, "not a decimal number");
     }
 }
 

@@ -13,7 +13,8 @@
 #include "support/libs/json_models/json_serializable_model.h"
 
 // A value of the wrong JSON type (or an unreadable amount, an unknown enumeration text) while reading
-// a record. Readers are all-or-nothing: the first such value fails the whole record.
+// a record. Readers are all-or-nothing: the first such value fails the whole record. The message names
+// the key path and the kinds, never the value: it reaches the log, alerts and crash reports.
 class JsonReadError : public std::runtime_error {
 public:
     JsonReadError(std::string path, std::string problem);

@@ -155,8 +155,11 @@ void logI(const QString& message, std::source_location where) {
 void logW(const QString& message, std::source_location where) {
     logPlain(LogLevel::warning, message, {}, where);
 }
+void logE(const QString& message, std::source_location where) {
+    logPlain(LogLevel::error, message, std::nullopt, where);
+}
 void logE(const QString& message, const QString& error, std::source_location where) {
-    logPlain(LogLevel::error, message, error.isEmpty() ? std::nullopt : std::optional<QString>(error), where);
+    logPlain(LogLevel::error, message, error, where);
 }
 void logE(const QString& message, const std::exception& error, std::source_location where) {
     logPlain(LogLevel::error, message, QString::fromUtf8(error.what()), where);

@@ -24,8 +24,10 @@ void logT(const QString& message, std::source_location where = LUMENO_CALLER_LOC
 void logD(const QString& message, std::source_location where = LUMENO_CALLER_LOCATION);
 void logI(const QString& message, std::source_location where = LUMENO_CALLER_LOCATION);
 void logW(const QString& message, std::source_location where = LUMENO_CALLER_LOCATION);
-void logE(const QString& message, const QString& error = {},
-          std::source_location where = LUMENO_CALLER_LOCATION);
+// An error that is given is shown, even an empty one ("  ERROR: " and nothing after it), as the
+// logger does for an entry that carries one.
+void logE(const QString& message, std::source_location where = LUMENO_CALLER_LOCATION);
+void logE(const QString& message, const QString& error, std::source_location where = LUMENO_CALLER_LOCATION);
 void logE(const QString& message, const std::exception& error,
           std::source_location where = LUMENO_CALLER_LOCATION);
 void logE(const QString& message, const std::exception_ptr& error,
