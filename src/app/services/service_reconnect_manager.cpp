@@ -141,7 +141,7 @@ Task<void> ServiceReconnectManager::runStep(std::function<Task<void>()> action, 
                                             QString stepName) {
     logI(tag(reason) + QStringLiteral("шаг[%1] старт").arg(stepName));
     try {
-        co_await withTimeout(action(), stepLimit,
+        co_await withTimeout(callToEnd(action), stepLimit,
                              tag(reason) + QStringLiteral("таймаут шага[%1]").arg(stepName));
     } catch (...) {
         logE(tag(reason) + QStringLiteral("ошибка шага[%1]").arg(stepName), std::current_exception());
