@@ -134,7 +134,9 @@ TEST_F(ToolsRichTextSpans, StyledTextEscapesEveryRun) {
     const QString styled =
         ToolsRichText::toStyledText(ToolsRichText::buildSpans(items, TextStyle(), false, QColor(0x80, 0, 0)));
     EXPECT_EQ(styled,
-              "<font color=\"#ff800000\">&lt;b&gt;&amp; </font>"
-              "<font color=\"#ffff1e1e\">&lt;i&gt;&quot;'</font>"
-              "<font color=\"#ff800000\"><br>далее</font>");
+              "<font color=\"#800000\">&lt;b&gt;&amp; </font>"
+              "<font color=\"#ff1e1e\">&lt;i&gt;&quot;'</font>"
+              "<font color=\"#800000\"><br>далее</font>");
+    const TextRun translucent{"a", TextItemType::text, TextStyle(), QColor(0x10, 0x20, 0x30, 0x80), false};
+    EXPECT_EQ(ToolsRichText::toStyledText({translucent}), "<font color=\"#80102030\">a</font>");
 }

@@ -74,13 +74,20 @@ QList<TextRun> ToolsRichText::buildSpans(const QList<TextItem>& items, const Tex
     return runs;
 }
 
+namespace {
+// Six digits where the colour is opaque: every rich-text reader knows that form.
+QString colorName(const QColor& color) {
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+}  // namespace
+
 QString ToolsRichText::toStyledText(const QList<TextRun>& runs) {
     QString out;
     for (const auto& run : runs) {
         QString text = run.text.toHtmlEscaped();
         text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-        out += QStringLiteral("<font color=\"") + run.color.name(QColor::HexArgb) + QStringLiteral("\">") +
-               text + QStringLiteral("</font>");
+        out += QStringLiteral("<font color=\"") + colorName(run.color) + QStringLiteral("\">") + text +
+               QStringLiteral("</font>");
     }
     return out;
 }
