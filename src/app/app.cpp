@@ -16,6 +16,7 @@
 #include "app/tools/boot_logger.h"
 #include "app/tools/tools_storage_recovery.h"
 #include "app/tools/window_control.h"
+#include "app/translate.h"
 #include "platform/crash_reporting.h"
 #include "support/app/app_support.h"
 #include "support/app/di.h"
@@ -132,7 +133,8 @@ Task<void> App::init(std::shared_ptr<Config> config) {
             co_return;
         },
         {}, continues);
-    co_await run("translate_init", nothing, 15s, continues);
+    co_await run(
+        "translate_init", [] { return di.get<Translate>()->init(); }, 15s, continues);
     co_await run(
         "build_config_init", [] { return di.get<ServiceZarvinBuildConfig>()->init(); }, 15s, continues);
     co_await run("assets_init", nothing, 30s, continues);

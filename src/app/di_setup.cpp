@@ -21,6 +21,7 @@
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "app/tools/tools_mapper_decimal.h"
+#include "app/translate.h"
 #include "configs/config.h"
 #include "support/app/di.h"
 #include "support/app/setup_support_di.h"
@@ -40,6 +41,7 @@ Task<void> setupDI() {
     // One package-information wrapper for the whole run: the one read by "package_info".
     di.unregister<WrapperPackageInfo>();
     di.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
+    lazy<Translate>();
     lazy<ServiceZarvinBuildConfig>();
     lazy<ServiceZarvinDesign>();
     lazy<ServiceZarvinDebug>();

@@ -5,6 +5,7 @@
 #include "app/api/failed_request_interceptor.h"
 #include "app/api/request.h"
 #include "app/api/request_exception_mapper.h"
+#include "app/app_translates.h"
 #include "app/models/errors.h"
 #include "pairing_fixture.h"
 #include "platform/data_protection.h"
@@ -186,7 +187,7 @@ TEST_F(PairingRest, ASecond401ClearsTokenAndPairingWithTheAuthorisationError) {
     EXPECT_FALSE(payloads()->rootPayload());
     EXPECT_FALSE(di.get<ToolsStorage>()->getStringNullable(ServiceAuth::keyStorageAuthData));
     EXPECT_FALSE(di.get<ToolsStorage>()->getStringNullable(ServicePayloads::keyPayload));
-    EXPECT_EQ(presenter->titles(), (QStringList{"authErrorTitle", "Unauthorized"}));
+    EXPECT_EQ(presenter->titles(), (QStringList{AppTranslates::authErrorTitle.toString(), "Unauthorized"}));
     EXPECT_TRUE(broker->started.empty());
     ASSERT_FALSE(crashReporting.events.isEmpty());
     EXPECT_TRUE(
@@ -224,10 +225,10 @@ TEST_F(PairingRest, MapperReadsErrorDetailAndErrorCode) {
     const std::vector<Case> cases = {
         {R"({"error": "  ", "detail": "Нет кода"})", "{error:   , detail: Нет кода}", "Нет кода"},
         {R"({"error": "Плохо", "detail": "Нет кода"})", "{error: Плохо, detail: Нет кода}", "Плохо"},
-        {R"({"error_code": "E1"})", "E1", "errorUnknown"},
+        {R"({"error_code": "E1"})", "E1", AppTranslates::errorUnknown.toString()},
         {R"({"error_code": null, "detail": "d"})", std::nullopt, "d"},
-        {"Bad Gateway", "Bad Gateway", "errorUnknown"},
-        {"", std::nullopt, "errorUnknown"},
+        {"Bad Gateway", "Bad Gateway", AppTranslates::errorUnknown.toString()},
+        {"", std::nullopt, AppTranslates::errorUnknown.toString()},
     };
     RequestExceptionMapper mapper;
     for (const auto& c : cases) {

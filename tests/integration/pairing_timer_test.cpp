@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 
+#include "app/app_translates.h"
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_app_context.h"
 #include "pairing_fixture.h"
@@ -80,8 +81,8 @@ TEST_F(PairingTimer, CreationErrorsRetryEvery300SecondsThenOneAlertAfter60Minute
     tick(300s);  // 60 minutes after the first error
     EXPECT_EQ(count(Route::createTask), 13);
     ASSERT_EQ(presenter->alerts.size(), 1u);
-    EXPECT_EQ(presenter->alerts[0].title, "errorUnknown");
-    EXPECT_EQ(presenter->alerts[0].buttonText, "alertRepeat");
+    EXPECT_EQ(presenter->alerts[0].title, AppTranslates::errorUnknown.toString());
+    EXPECT_EQ(presenter->alerts[0].buttonText, AppTranslates::alertRepeat.toString());
     EXPECT_FALSE(presenter->alerts[0].isCancelable);
     EXPECT_TRUE(presenter->alerts[0].debugMessage.contains("Сбой"))
         << presenter->alerts[0].debugMessage.toStdString();
@@ -159,7 +160,7 @@ TEST_F(PairingTimer, HomeRetriesAFailedTokenAfterTenSeconds) {
     ScreenHomeModel home;
     home.onFirstFrame();
     ASSERT_TRUE(spinUntil([&] { return !presenter->alerts.empty(); }));
-    EXPECT_EQ(presenter->alerts[0].title, "errorUnknown");
+    EXPECT_EQ(presenter->alerts[0].title, AppTranslates::errorUnknown.toString());
     EXPECT_EQ(crashReporting.exceptions.size() >= 1, true);
     EXPECT_EQ(count(Route::token), 1);
     tick(9s);

@@ -1,7 +1,6 @@
 #include "app/api/request.h"
 
 #include "app/services/alert_presenter.h"
-#include "app/services/app_texts.h"
 #include "app/services/service_auth.h"
 #include "platform/crash_reporting.h"
 #include "support/libs/rest/request_error.h"
@@ -43,10 +42,6 @@ void showAlert(const QString& text, const QString& debugMessage) {
     } catch (...) {
         // An alert that cannot be shown must not change the request's outcome.
     }
-}
-
-QString text(const char* key) {
-    return appText(QString::fromLatin1(key));
 }
 
 }  // namespace request_detail

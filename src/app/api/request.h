@@ -5,6 +5,7 @@
 
 #include "app/api/failed_request_interceptor.h"
 #include "app/api/request_exception_mapper.h"
+#include "app/app_translates.h"
 #include "app/models/errors.h"
 #include "support/libs/rest/request_base.h"
 
@@ -15,7 +16,6 @@ void reportError(const std::exception_ptr& error, const QString& stackTrace = {}
 bool takeTokenError(const HttpError& error, bool isAutoCatchTokenError);
 void clearApp();
 void showAlert(const QString& text, const QString& debugMessage);
-QString text(const char* key);
 }  // namespace request_detail
 
 // The application's request: crash reports for every failure, the 401 while a token is held (token
@@ -31,8 +31,8 @@ public:
         : Base(std::make_shared<RequestExceptionMapper>(), std::move(future)),
           isAutoCatchTokenError(isAutoCatchTokenError),
           isShowDefaultErrors(isShowDefaultErrors),
-          connectionErrorText(request_detail::text("errorConnection")),
-          fallbackErrorText(request_detail::text("errorUnknown")) {
+          connectionErrorText(AppTranslates::errorConnection.toString()),
+          fallbackErrorText(AppTranslates::errorUnknown.toString()) {
         if (!isShowDefaultErrors) return;
         this->onErrorNetworkDefault([this](const RequestError& error) {
             debugMessage = error.text();
@@ -70,7 +70,7 @@ protected:
         failedRequestInterceptor.onError(error);
         if (request_detail::takeTokenError(error, isAutoCatchTokenError)) {
             this->hideProgress();
-            this->displayError(request_detail::text("authErrorTitle"));
+            this->displayError(AppTranslates::authErrorTitle.toString());
             request_detail::clearApp();
         }
         return Base::catchErrorApiHttpException(error);

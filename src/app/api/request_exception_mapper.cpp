@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/app_translates.h"
 #include "app/models/map_text.h"
-#include "app/services/app_texts.h"
 
 namespace {
 // A text body is read as JSON when it is JSON.
@@ -44,6 +44,6 @@ RequestException RequestExceptionMapper::instanceException(const HttpResponse& r
         message = nonBlank(body, "error");
         if (!message) message = nonBlank(body, "detail");
     }
-    if (!message) message = appText(QStringLiteral("errorUnknown"));
+    if (!message) message = AppTranslates::errorUnknown.toString();
     return RequestException(response, message, key);
 }

@@ -1,6 +1,7 @@
 #include "app/services/alert_presenter.h"
 
-#include "app/services/app_texts.h"
+#include "app/app_translates.h"
+#include "support/app/di.h"
 #include "support/libs/logger/logger.h"
 
 using namespace std::chrono_literals;
@@ -8,10 +9,10 @@ using namespace std::chrono_literals;
 AlertRequest AlertPresenter::errorRetry(const QString& debugMessage, std::function<void()> retry,
                                         bool isCancelable) {
     AlertRequest request;
-    request.title = appText(QStringLiteral("errorUnknown"));
+    request.title = AppTranslates::errorUnknown.toString();
     request.isError = true;
     request.debugMessage = debugMessage;
-    request.buttonText = appText(QStringLiteral("alertRepeat"));
+    request.buttonText = AppTranslates::alertRepeat.toString();
     request.onButtonTap = std::move(retry);
     request.autoTapButtonAfter = 10s;
     request.isCancelable = isCancelable;

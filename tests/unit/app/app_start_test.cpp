@@ -7,6 +7,7 @@
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_payloads.h"
 #include "app/tools/boot_logger.h"
+#include "app/translate.h"
 #include "await.h"
 #include "configs/config_product.h"
 #include "recording_crash_reporting.h"
@@ -150,6 +151,21 @@ TEST_F(AppStartTest, DebugFlagsStepStoresTheFlagAndReleasesTheLock) {
     EXPECT_TRUE(debug->isDebugEnabled());
     debug->setDebugEnabled(false);  // as the home screen does
     EXPECT_FALSE(debug->isDebugEnabled());
+}
+
+TEST_F(AppStartTest, TranslateInitReadsTheTableAndAMissingTableDoesNotStopTheStart) {
+    awaitTask(start({}));
+    EXPECT_EQ(lines.filter(QRegularExpression("^STEP_OK translate_init ")).size(), 1);
+
+    lines.clear();
+    di.reset();
+    Translate::assetPath = QStringLiteral(":/assets/absent.txt");
+    awaitTask(start({}));
+    Translate::assetPath = TranslatorService::defaultPath;
+    EXPECT_EQ(lines.filter(QRegularExpression("^STEP_FAIL translate_init ")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^STEP_OK build_config_init ")).size(), 1);
+    EXPECT_EQ(lines.last(), "App.start COMPLETE");
+    EXPECT_EQ(uiStarts, 2);
 }
 
 // main's handling: the loop that follows a start. A guard ends a loop nobody else would end.

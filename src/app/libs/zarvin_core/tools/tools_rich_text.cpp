@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
+
 QList<TextItem> ToolsRichText::prepareText(const QString& text) {
     // Line breaks become "\n" first so that the greedy hide pattern reaches across lines.
     static const QRegularExpression hidden(QStringLiteral("!hide!.*!hide!"));
@@ -36,4 +38,65 @@ void ToolsRichText::splitByTag(QList<TextItem>& items, const QString& tag, TextI
         for (qsizetype p = 0; p < pieces.size(); ++p) items.insert(i + p, pieces[p]);
         i += pieces.size() - 1;  // go on after the inserted pieces
     }
+}
+
+QList<TextRun> ToolsRichText::buildSpans(const QList<TextItem>& items, const TextStyle& style, bool upperCase,
+                                         std::optional<QColor> color) {
+    const QColor base = color.value_or(QColor(Qt::white));
+    std::optional<QColor> general;
+    auto generalColor = [&general] {
+        if (!general) {
+            general = configSwitch([](const DesignConfigBasic& v) { return v.colorGeneralFF1E1E(); },
+                                   [](const DesignConfigClassic& v) { return v.colorGeneralD1B155(); },
+                                   [](const DesignConfigModern& v) { return v.colorGeneralFF6060(); });
+        }
+        return *general;
+    };
+    QList<TextRun> runs;
+    runs.reserve(items.size());
+    for (const auto& item : items) {
+        TextRun run{upperCase ? item.text.toUpper() : item.text, item.type, style, base, false};
+        switch (item.type) {
+            case TextItemType::promocode:
+            case TextItemType::accent:
+                run.color = generalColor();
+                break;
+            case TextItemType::url:
+            case TextItemType::email:
+                run.color = generalColor();
+                run.tappable = true;
+                break;
+            default:
+                break;
+        }
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+namespace {
+// Six digits where the colour is opaque: every rich-text reader knows that form.
+QString colorName(const QColor& color) {
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+}  // namespace
+
+QString ToolsRichText::toStyledText(const QList<TextRun>& runs) {
+    QString out;
+    for (const auto& run : runs) {
+        QString text = run.text.toHtmlEscaped();
+        text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        out += QStringLiteral("<font color=\"") + colorName(run.color) + QStringLiteral("\">") + text +
+               QStringLiteral("</font>");
+    }
+    return out;
+}
+
+QString ToolsRichText::prepareDishName(const QString& text) {
+    static const QRegularExpression grouped(QStringLiteral("(\\d+) (\\d+) ₽"));
+    static const QRegularExpression single(QStringLiteral("(\\d+) ₽"));
+    QString out = text;
+    out.replace(grouped, QStringLiteral("\\1\u00A0\\2\u00A0₽"));
+    out.replace(single, QStringLiteral("\\1\u00A0₽"));
+    return out;
 }

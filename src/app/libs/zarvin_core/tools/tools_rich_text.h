@@ -1,9 +1,24 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
+#include <optional>
 
+#include "app/libs/zarvin_core/models/text_style.h"
 #include "app/libs/zarvin_core/tools/text_item.h"
+
+// One styled run of a rich text: one piece's characters with the style and colour to draw them in.
+struct TextRun {
+    QString text;
+    TextItemType type = TextItemType::text;
+    TextStyle style;
+    QColor color;
+    // url and email runs are drawn as tappable; the tap opens nothing on the display.
+    bool tappable = false;
+
+    bool operator==(const TextRun&) const = default;
+};
 
 // Cuts a marked-up text (hidden parts, promotion codes, colour tags) into typed pieces.
 class ToolsRichText {
@@ -15,6 +30,18 @@ public:
     // One pass per colour tag, in the order of TextItemTypes::colors(); only plain pieces are split,
     // so a tag inside an already coloured part stays as characters of that part.
     static void splitByColors(QList<TextItem>& items);
+
+    // One run per piece. Plain and colour-tagged pieces take `color` (white when none; the view
+    // colours tagged parts itself), promotion codes, accents, urls and e-mails the active variant's
+    // "general" colour.
+    static QList<TextRun> buildSpans(const QList<TextItem>& items, const TextStyle& style, bool upperCase,
+                                     std::optional<QColor> color = std::nullopt);
+    // The runs as styled text for a QML Text (StyledText or RichText): every run's characters
+    // HTML-escaped inside its own colour, line breaks as <br>.
+    static QString toStyledText(const QList<TextRun>& runs);
+
+    // Keeps a price on one line: "1 200 ₽" and "200 ₽" get no-break spaces.
+    static QString prepareDishName(const QString& text);
 
 private:
     static void splitByTag(QList<TextItem>& items, const QString& tag, TextItemType type);
