@@ -8,6 +8,7 @@
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
@@ -18,6 +19,7 @@
 #include "app/tools/window_control.h"
 #include "app/translate.h"
 #include "platform/crash_reporting.h"
+#include "platform/image_cache.h"
 #include "support/app/app_support.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger.h"
@@ -137,7 +139,8 @@ Task<void> App::init(std::shared_ptr<Config> config) {
         "translate_init", [] { return di.get<Translate>()->init(); }, 15s, continues);
     co_await run(
         "build_config_init", [] { return di.get<ServiceZarvinBuildConfig>()->init(); }, 15s, continues);
-    co_await run("assets_init", nothing, 30s, continues);
+    co_await run(
+        "assets_init", [] { return di.get<ServiceAssets>()->init(); }, 30s, continues);
     co_await run("figma_init", nothing, {}, continues);
     co_await run(
         "auth_init", [] { return di.get<ServiceAuth>()->init(); }, {}, continues);
@@ -173,7 +176,13 @@ Task<void> App::init(std::shared_ptr<Config> config) {
             co_return;
         },
         {}, continues);
-    co_await run("cache_manager", nothing, {}, continues);
+    co_await run(
+        "cache_manager",
+        []() -> Task<void> {
+            ImageCacheManager::setDefaultInstance(di.get<ImageCacheManager>());
+            co_return;
+        },
+        {}, continues);
     boot.log(QStringLiteral("App.init COMPLETE"));
 }
 

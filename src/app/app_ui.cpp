@@ -13,6 +13,7 @@
 #include "app/tools/boot_logger.h"
 #include "app/tools/window_control.h"
 #include "platform/crash_reporting.h"
+#include "platform/image_cache.h"
 #include "platform/save_file_dialog.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger.h"
@@ -128,6 +129,10 @@ void start() {
     ToolsNavigator* outer = instanceApp();
     ui.engine = std::make_unique<QQmlEngine>();
     ui.engine->addImportPath(QStringLiteral("qrc:/"));
+    // Network images go through the application's image cache.
+    if (auto cache = ImageCacheManager::defaultInstance()) {
+        ui.engine->setNetworkAccessManagerFactory(cache->networkAccessManagerFactory());
+    }
     ErrorHandlers::watchEngine(ui.engine.get());
     QQmlComponent component(ui.engine.get(), QUrl(QStringLiteral("qrc:/Lumeno/App/Main.qml")));
     QObject* made = component.createWithInitialProperties(

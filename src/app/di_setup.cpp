@@ -11,9 +11,11 @@
 #include "app/services/broker_listener.h"
 #include "app/services/reconnect_requester.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
+#include "app/services/service_dish_images.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
@@ -23,6 +25,7 @@
 #include "app/tools/tools_mapper_decimal.h"
 #include "app/translate.h"
 #include "configs/config.h"
+#include "platform/image_cache.h"
 #include "support/app/di.h"
 #include "support/app/setup_support_di.h"
 #include "support/wrappers/wrapper_package_info.h"
@@ -46,6 +49,9 @@ Task<void> setupDI() {
     lazy<ServiceZarvinDesign>();
     lazy<ServiceZarvinDebug>();
     lazy<ServiceZarvinBaseUrl>();
+    lazy<ImageCacheManager>();
+    lazy<ServiceAssets>();
+    lazy<ServiceDishImages>();
     lazy<ServiceAuth>();
     lazy<ServicePayloads>();
     lazy<ServiceTerminals>();

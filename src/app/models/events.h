@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QString>
+
 // Events of the connectivity and domain layer, posted on ToolsEventBus.
 
 // The current app context was replaced (or a promotion image failed, so the cards must rebuild).
 struct EventAppContextChanged {};
+
+// The edge colour of the dish image at `url` has just been stored.
+struct EventDishImageLoaded {
+    QString url;
+};

@@ -56,3 +56,22 @@ TEST_F(StorageRecoveryTest, AReadableFileIsKeptAndNothingIsLogged) {
     EXPECT_EQ(di.get<ToolsStorage>()->getString(QStringLiteral("ServiceTerminals.keyTerminalId")), "own-1");
     EXPECT_TRUE(boot.isEmpty()) << boot.join('\n').toStdString();
 }
+
+TEST_F(StorageRecoveryTest, NoFileIsAnEmptyStoreAndNoRepair) {
+    QFile::remove(path);
+    awaitTask(initAppSupportWithPrefsRecovery());
+    EXPECT_TRUE(di.get<ToolsStorage>()->isOpen());
+    EXPECT_EQ(di.get<ToolsStorage>()->getString(QStringLiteral("ServiceTerminals.keyTerminalId")), "");
+    EXPECT_TRUE(boot.isEmpty()) << boot.join('\n').toStdString();
+}
+
+// A file that cannot be read at all is not a format error: it is left alone and the error passes on.
+TEST_F(StorageRecoveryTest, AnUnreadableFileIsNotDeletedAndTheErrorPassesOn) {
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder where the file should be
+    EXPECT_THROW(awaitTask(initAppSupportWithPrefsRecovery()), PreferencesOpenError);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_FALSE(di.get<ToolsStorage>()->isOpen());
+    EXPECT_TRUE(boot.isEmpty()) << boot.join('\n').toStdString();
+    QDir(path).removeRecursively();
+}
