@@ -4,3 +4,7 @@
 
 // The current app context was replaced (or a promotion image failed, so the cards must rebuild).
 struct EventAppContextChanged {};
+
+// The effective design changed (a preset or theme override, a configuration loaded on the debug
+// panel): views rebuild.
+struct EventDesignUpdate {};
