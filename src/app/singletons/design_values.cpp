@@ -23,8 +23,10 @@ QVariantMap styleValue(const TextStyle& style, const ServiceDisplayScale& scale)
     // Qt 6.4 has no variable axes: the nearest static weight and width.
     if (const auto weight = style.variation(QStringLiteral("wght")))
         font.setWeight(static_cast<QFont::Weight>(std::clamp(qRound(*weight), 1, 1000)));
-    if (const auto width = style.variation(QStringLiteral("wdth"))) font.setStretch(std::clamp(qRound(*width), 1, 4000));
-    if (style.letterSpacing) font.setLetterSpacing(QFont::AbsoluteSpacing, scale.scaleF(*style.letterSpacing));
+    if (const auto width = style.variation(QStringLiteral("wdth")))
+        font.setStretch(std::clamp(qRound(*width), 1, 4000));
+    if (style.letterSpacing)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, scale.scaleF(*style.letterSpacing));
     return {
         {QStringLiteral("font"), font},
         {QStringLiteral("pixelSize"), size},
@@ -64,8 +66,8 @@ QVariantMap valuesOf(const DesignConfigModern& variant, const ServiceDisplayScal
 }  // namespace
 
 DesignValues::DesignValues(QObject* parent) : QObject(parent) {
-    designUpdates_ =
-        di.get<ToolsEventBus>()->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { refresh(); });
+    designUpdates_ = di.get<ToolsEventBus>()->subscribe<EventDesignUpdate>(
+        [this](const EventDesignUpdate&) { refresh(); });
     const auto scale = di.get<ServiceDisplayScale>();
     scale_ = scale;
     scaleListener_ = scale->addListener([this] { refresh(); });

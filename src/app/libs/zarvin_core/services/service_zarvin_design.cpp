@@ -133,7 +133,8 @@ DesignConfig ServiceZarvinDesign::createDesignConfig(const std::optional<DesignC
             throw std::invalid_argument(std::string(variantKey) + ".languages is not an object");
         }
         const Json ru = languages.value("ru", Json::object());
-        if (!ru.is_object()) throw std::invalid_argument(std::string(variantKey) + ".languages.ru is not an object");
+        if (!ru.is_object())
+            throw std::invalid_argument(std::string(variantKey) + ".languages.ru is not an object");
         logI(QStringLiteral("overrides[") + QString::fromStdString(ru.dump()) + QLatin1Char(']'));
         for (const auto& [key, value] : ru.items()) {
             const auto current = variant.find(key);
@@ -218,12 +219,14 @@ bool isLight() {
 }
 
 double dividerSize() {
-    return configSwitch([](const DesignConfigBasic&) { return 1.0; }, [](const DesignConfigClassic&) { return 1.5; },
+    return configSwitch([](const DesignConfigBasic&) { return 1.0; },
+                        [](const DesignConfigClassic&) { return 1.5; },
                         [](const DesignConfigModern&) { return 2.0; });
 }
 
 QString designedAsset() {
-    return configSwitch([](const DesignConfigBasic&) { return QStringLiteral("assets/basic/image_promo.png"); },
-                        [](const DesignConfigClassic&) { return QStringLiteral("assets/classic/image_promo.png"); },
-                        [](const DesignConfigModern&) { return QStringLiteral("assets/modern/image_promo.png"); });
+    return configSwitch(
+        [](const DesignConfigBasic&) { return QStringLiteral("assets/basic/image_promo.png"); },
+        [](const DesignConfigClassic&) { return QStringLiteral("assets/classic/image_promo.png"); },
+        [](const DesignConfigModern&) { return QStringLiteral("assets/modern/image_promo.png"); });
 }

@@ -99,17 +99,21 @@ QString designedAsset();
 // The builder's value (it receives the resolved basic or modern variant) while that variant is the
 // active one by configSwitch; none (an empty box) otherwise.
 template <class Builder>
-auto onlyBasic(Builder&& builder) -> std::optional<decltype(builder(std::declval<const DesignConfigBasic&>()))> {
+auto onlyBasic(Builder&& builder)
+    -> std::optional<decltype(builder(std::declval<const DesignConfigBasic&>()))> {
     using Result = decltype(builder(std::declval<const DesignConfigBasic&>()));
-    return configSwitch([&builder](const DesignConfigBasic& v) -> std::optional<Result> { return builder(v); },
-                        [](const DesignConfigClassic&) -> std::optional<Result> { return std::nullopt; },
-                        [](const DesignConfigModern&) -> std::optional<Result> { return std::nullopt; });
+    return configSwitch(
+        [&builder](const DesignConfigBasic& v) -> std::optional<Result> { return builder(v); },
+        [](const DesignConfigClassic&) -> std::optional<Result> { return std::nullopt; },
+        [](const DesignConfigModern&) -> std::optional<Result> { return std::nullopt; });
 }
 
 template <class Builder>
-auto onlyModern(Builder&& builder) -> std::optional<decltype(builder(std::declval<const DesignConfigModern&>()))> {
+auto onlyModern(Builder&& builder)
+    -> std::optional<decltype(builder(std::declval<const DesignConfigModern&>()))> {
     using Result = decltype(builder(std::declval<const DesignConfigModern&>()));
-    return configSwitch([](const DesignConfigBasic&) -> std::optional<Result> { return std::nullopt; },
-                        [](const DesignConfigClassic&) -> std::optional<Result> { return std::nullopt; },
-                        [&builder](const DesignConfigModern& v) -> std::optional<Result> { return builder(v); });
+    return configSwitch(
+        [](const DesignConfigBasic&) -> std::optional<Result> { return std::nullopt; },
+        [](const DesignConfigClassic&) -> std::optional<Result> { return std::nullopt; },
+        [&builder](const DesignConfigModern& v) -> std::optional<Result> { return builder(v); });
 }
