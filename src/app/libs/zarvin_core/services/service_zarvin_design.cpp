@@ -1,7 +1,5 @@
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 
-#include <array>
-
 #include "app/libs/zarvin_core/services/service_zarvin_base_url.h"
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
