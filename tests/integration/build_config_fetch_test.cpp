@@ -5,6 +5,7 @@
 
 #include "app/libs/zarvin_core/services/service_zarvin_base_url.h"
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
+#include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/libs/zarvin_core/tools/app_builder_exception.h"
 #include "app/libs/zarvin_core/tools/fonts_downloader.h"
@@ -12,8 +13,10 @@
 #include "await.h"
 #include "configs/config_product.h"
 #include "peers/fake_http_peer.h"
+#include "support/app/app_support.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger_setup.h"
+#include "support/tools/tools_storage.h"
 
 namespace {
 
@@ -52,6 +55,10 @@ protected:
         di.registerLazySingleton<ServiceZarvinDesign>([] { return std::make_shared<ServiceZarvinDesign>(); });
         di.registerLazySingleton<ServiceZarvinBaseUrl>(
             [] { return std::make_shared<ServiceZarvinBaseUrl>(); });
+        // The design rebuild reads the debug panel's use-default flag from the preferences.
+        di.registerLazySingleton<ServiceZarvinDebug>([] { return std::make_shared<ServiceZarvinDebug>(); });
+        di.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
+        awaitTask(AppSupport::init());
         ServiceZarvinBuildConfig::resetForTesting();
         QDir(FontsDownloader::fontsFolder()).removeRecursively();
         debugLines = &toolLines;

@@ -11,3 +11,7 @@ struct EventAppContextChanged {};
 struct EventDishImageLoaded {
     QString url;
 };
+
+// The effective design changed (a preset or theme override, a configuration loaded on the debug
+// panel): views rebuild.
+struct EventDesignUpdate {};

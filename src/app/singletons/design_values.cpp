@@ -1,0 +1,106 @@
+#include "app/singletons/design_values.h"
+
+#include <QFont>
+#include <algorithm>
+
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
+#include "app/models/events.h"
+#include "support/tools/tools_event_bus.h"
+
+namespace {
+// Text.ProportionalHeight and Text.FixedHeight.
+constexpr int kProportionalHeight = 0;
+constexpr int kFixedHeight = 1;
+
+QVariantMap styleValue(const TextStyle& style, const ServiceDisplayScale& scale) {
+    const double size = scale.scaleF(style.fontSize.value_or(14));
+    QFont font;
+    QStringList families;
+    if (!style.fontFamily.isEmpty()) families << style.fontFamily;
+    families << style.fontFamilyFallback;
+    if (!families.isEmpty()) font.setFamilies(families);
+    font.setPixelSize(std::max(1, qRound(size)));
+    // Qt 6.4 has no variable axes: the nearest static weight and width.
+    if (const auto weight = style.variation(QStringLiteral("wght")))
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(qRound(*weight), 1, 1000)));
+    if (const auto width = style.variation(QStringLiteral("wdth")))
+        font.setStretch(std::clamp(qRound(*width), 1, 4000));
+    if (style.letterSpacing)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, scale.scaleF(*style.letterSpacing));
+    return {
+        {QStringLiteral("font"), font},
+        {QStringLiteral("pixelSize"), size},
+        {QStringLiteral("lineHeight"), style.height ? *style.height * size : 1.0},
+        {QStringLiteral("lineHeightMode"), style.height ? kFixedHeight : kProportionalHeight},
+    };
+}
+
+#define DESIGN_VALUES_STYLE(member, key, getter, style) \
+    values.insert(QStringLiteral(#getter), styleValue(variant.getter(), scale));
+#define DESIGN_VALUES_COLOR(member, key, getter, byDefault, light, dark) \
+    values.insert(QStringLiteral(#getter), variant.getter());
+
+QVariantMap valuesOf(const DesignConfigBasic& variant, const ServiceDisplayScale& scale) {
+    QVariantMap values;
+    DESIGN_CONFIG_BASIC_STYLES(DESIGN_VALUES_STYLE)
+    DESIGN_CONFIG_BASIC_COLORS(DESIGN_VALUES_COLOR)
+    return values;
+}
+
+QVariantMap valuesOf(const DesignConfigClassic& variant, const ServiceDisplayScale& scale) {
+    QVariantMap values;
+    DESIGN_CONFIG_CLASSIC_STYLES(DESIGN_VALUES_STYLE)
+    DESIGN_CONFIG_CLASSIC_COLORS(DESIGN_VALUES_COLOR)
+    return values;
+}
+
+QVariantMap valuesOf(const DesignConfigModern& variant, const ServiceDisplayScale& scale) {
+    QVariantMap values;
+    DESIGN_CONFIG_MODERN_STYLES(DESIGN_VALUES_STYLE)
+    DESIGN_CONFIG_MODERN_COLORS(DESIGN_VALUES_COLOR)
+    return values;
+}
+
+#undef DESIGN_VALUES_STYLE
+#undef DESIGN_VALUES_COLOR
+}  // namespace
+
+DesignValues::DesignValues(QObject* parent) : QObject(parent) {
+    designUpdates_ = di.get<ToolsEventBus>()->subscribe<EventDesignUpdate>(
+        [this](const EventDesignUpdate&) { refresh(); });
+    const auto scale = di.get<ServiceDisplayScale>();
+    scale_ = scale;
+    scaleListener_ = scale->addListener([this] { refresh(); });
+    read();
+}
+
+DesignValues::~DesignValues() {
+    if (designUpdates_) designUpdates_->unsubscribe();
+    if (const auto scale = scale_.lock()) scale->removeListener(scaleListener_);
+}
+
+void DesignValues::refresh() {
+    read();
+    ++revision_;
+    emit changed();
+}
+
+void DesignValues::read() {
+    const auto design = di.get<ServiceZarvinDesign>();
+    const auto scale = di.get<ServiceDisplayScale>();
+    const DesignConfig& config = design->designConfig();
+    preset_ = config.preset.value_or(QString());
+    variant_ = configSwitch([](const DesignConfigBasic&) { return QStringLiteral("basic"); },
+                            [](const DesignConfigClassic&) { return QStringLiteral("classic"); },
+                            [](const DesignConfigModern&) { return QStringLiteral("modern"); });
+    colorTheme_ = ::isDark() ? QStringLiteral("dark") : QStringLiteral("light");
+    dividerSize_ = ::dividerSize();
+    designedAsset_ = QUrl(QStringLiteral("qrc:/") + ::designedAsset());
+    upperCase_ = config.isDefaultUpperCase();
+    basic_ = valuesOf(design->basicVariant(), *scale);
+    classic_ = valuesOf(design->classicVariant(), *scale);
+    modern_ = valuesOf(design->modernVariant(), *scale);
+    widthFactor_ = scale->widthFactor();
+    heightFactor_ = scale->heightFactor();
+    fontFactor_ = scale->fontFactor();
+}
