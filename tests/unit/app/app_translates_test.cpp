@@ -8,6 +8,7 @@
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
 #include "app/translate.h"
 #include "await.h"
+#include "support/app/app_support.h"
 #include "support/app/di.h"
 #include "support/libs/logger/limited_console_output.h"
 
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         AppTranslates::resetForTesting();
         awaitTask(setupDI());
+        awaitTask(AppSupport::init());  // a design rebuild reads the debug flags from the preferences
     }
     void TearDown() override {
         AppTranslates::resetForTesting();

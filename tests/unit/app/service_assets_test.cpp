@@ -17,6 +17,7 @@
 #include "app/libs/zarvin_core/tools/fonts_downloader.h"
 #include "app/tools/boot_logger.h"
 #include "await.h"
+#include "design_services.h"
 #include "recording_crash_reporting.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger_setup.h"
@@ -71,11 +72,7 @@ class ServiceAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerLogger(false);
-        di.registerLazySingleton<ServiceZarvinDesign>([] { return std::make_shared<ServiceZarvinDesign>(); });
-        di.registerLazySingleton<ServiceZarvinBaseUrl>(
-            [] { return std::make_shared<ServiceZarvinBaseUrl>(); });
-        di.registerLazySingleton<ServiceZarvinBuildConfig>(
-            [] { return std::make_shared<ServiceZarvinBuildConfig>(); });
+        registerDesignServices();
         BootLogger::instance().setStdoutWriterForTesting([this](const QByteArray& line) {
             boot << QString::fromUtf8(line).trimmed().remove(QRegularExpression("^\\[BOOT \\+\\d+ms\\] "));
             return true;
