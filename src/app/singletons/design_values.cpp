@@ -12,8 +12,15 @@ namespace {
 constexpr int kProportionalHeight = 0;
 constexpr int kFixedHeight = 1;
 
-QVariantMap styleValue(const TextStyle& style, const ServiceDisplayScale& scale) {
-    const double size = scale.scaleF(style.fontSize.value_or(14));
+QVariantMap styleValue(TextStyle style, const ServiceDisplayScale& scale) {
+    style.fontSize = scale.scaleF(style.fontSize.value_or(14));
+    if (style.letterSpacing) style.letterSpacing = scale.scaleF(*style.letterSpacing);
+    return qmlTextStyle(style);
+}
+}  // namespace
+
+QVariantMap qmlTextStyle(const TextStyle& style) {
+    const double size = style.fontSize.value_or(14);
     QFont font;
     QStringList families;
     if (!style.fontFamily.isEmpty()) families << style.fontFamily;
@@ -25,8 +32,7 @@ QVariantMap styleValue(const TextStyle& style, const ServiceDisplayScale& scale)
         font.setWeight(static_cast<QFont::Weight>(std::clamp(qRound(*weight), 1, 1000)));
     if (const auto width = style.variation(QStringLiteral("wdth")))
         font.setStretch(std::clamp(qRound(*width), 1, 4000));
-    if (style.letterSpacing)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, scale.scaleF(*style.letterSpacing));
+    if (style.letterSpacing) font.setLetterSpacing(QFont::AbsoluteSpacing, *style.letterSpacing);
     return {
         {QStringLiteral("font"), font},
         {QStringLiteral("pixelSize"), size},
@@ -35,6 +41,7 @@ QVariantMap styleValue(const TextStyle& style, const ServiceDisplayScale& scale)
     };
 }
 
+namespace {
 #define DESIGN_VALUES_STYLE(member, key, getter, style) \
     values.insert(QStringLiteral(#getter), styleValue(variant.getter(), scale));
 #define DESIGN_VALUES_COLOR(member, key, getter, byDefault, light, dark) \

@@ -10,9 +10,14 @@
 
 #include "app/services/service_display_scale.h"
 
+struct TextStyle;
 template <class T>
 class EventBusSubscriber;
 struct EventDesignUpdate;
+
+// A text style as QML reads it, {font, pixelSize, lineHeight, lineHeightMode}, at the style's own size
+// (a style from textSwitch is already scaled). View models hand their styles to QML through it.
+QVariantMap qmlTextStyle(const TextStyle& style);
 
 // The effective design and the display scale for QML, one instance per engine. Every property
 // notifies through `changed`, emitted on EventDesignUpdate and on each display-scale change, so a
