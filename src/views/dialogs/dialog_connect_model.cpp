@@ -15,8 +15,8 @@
 #include "views/dialogs/dialog_status_model.h"
 
 Task<void> DialogConnectModel::show(bool isCancelable) {
-    co_await DialogRoutes::showDialog(DialogRoutes::mainNavigator(), routeName, QStringLiteral("DialogConnect.qml"),
-                                      {}, isCancelable);
+    co_await DialogRoutes::showDialog(DialogRoutes::mainNavigator(), routeName,
+                                      QStringLiteral("DialogConnect.qml"), {}, isCancelable);
 }
 
 DialogConnectModel::DialogConnectModel(QObject* parent) : RouteBoundModel(parent) {
@@ -104,16 +104,18 @@ Task<void> DialogConnectModel::handleCode(QString code) {
             co_return;
         }
         if (!*alive || !isShown()) {
-            if (*alive) reset(attempt, false);
-            else connectInProgress = false;
+            if (*alive)
+                reset(attempt, false);
+            else
+                connectInProgress = false;
             co_return;
         }
     }
 
     try {
         // The code is one path segment of the payload address (the client encodes it).
-        auto request = std::make_shared<Request<RootPayload>>(di.get<PayloadsRestClient>()->getPayload(code),
-                                                              false);
+        auto request =
+            std::make_shared<Request<RootPayload>>(di.get<PayloadsRestClient>()->getPayload(code), false);
         request->withProgressDialog();
         request->onErrorApi(
             [this, alive](const RequestException&) {
@@ -148,7 +150,8 @@ Task<void> DialogConnectModel::onResponsePayload(RootPayload payload, std::share
     const QString restaurant = payload.payload.terminalInfo.restaurant.name;
     DialogRoutes::Alert confirm;
     confirm.title = AppTranslates::connectConfirmTitle.toUpperCaseIfDefault();
-    confirm.message = DialogRoutes::substituteFirst(AppTranslates::connectConfirmMessage.toString(), restaurant);
+    confirm.message =
+        DialogRoutes::substituteFirst(AppTranslates::connectConfirmMessage.toString(), restaurant);
     confirm.mainButton = AppTranslates::connectConfirmAccept.toUpperCaseIfDefault();
     confirm.secondaryButton = AppTranslates::buttonCancel.toUpperCaseIfDefault();
     ToolsNavigator* navigator = route() ? route()->navigator() : DialogRoutes::mainNavigator();
@@ -199,6 +202,7 @@ Task<void> connectAfterPairing() {
         if (!failure) co_return;
         logE(QStringLiteral("Failed manual connect"), failure);
         DialogRoutes::reportError(failure, stackTraceText());
+        DialogConnectModel::connectInProgress = false;
         ToolsNavigator* navigator = DialogRoutes::mainNavigator();
         if (!navigator) co_return;
         // The pairing stays stored; the retry runs connect and subscribe again.
@@ -208,6 +212,8 @@ Task<void> connectAfterPairing() {
         alert.mainButton = AppTranslates::alertRepeat.toUpperCaseIfDefault();
         alert.secondaryButton = AppTranslates::buttonCancel.toUpperCaseIfDefault();
         const RouteResult retry = co_await DialogRoutes::showAlert(navigator, std::move(alert));
-        if (!DialogRoutes::isConfirmed(retry)) co_return;
+        // A retry is one more attempt: refused while another runs.
+        if (!DialogRoutes::isConfirmed(retry) || DialogConnectModel::connectInProgress) co_return;
+        DialogConnectModel::connectInProgress = true;
     }
 }

@@ -16,8 +16,8 @@ QString restaurantName() {
 }  // namespace
 
 Task<void> DialogStatusModel::show() {
-    co_await DialogRoutes::showDialog(DialogRoutes::mainNavigator(), routeName, QStringLiteral("DialogStatus.qml"),
-                                      {}, true);
+    co_await DialogRoutes::showDialog(DialogRoutes::mainNavigator(), routeName,
+                                      QStringLiteral("DialogStatus.qml"), {}, true);
 }
 
 void DialogStatusModel::open() {
@@ -31,7 +31,8 @@ QString DialogStatusModel::title() const {
 QString DialogStatusModel::message() const {
     const auto& root = di.get<ServicePayloads>()->rootPayload();
     const QString terminalId = root ? root->payload.terminalInfo.terminal.id : QString();
-    const QString withId = DialogRoutes::substituteFirst(AppTranslates::connectSuccessMessage.toString(), terminalId);
+    const QString withId =
+        DialogRoutes::substituteFirst(AppTranslates::connectSuccessMessage.toString(), terminalId);
     return DialogRoutes::substituteFirst(withId, restaurantName());
 }
 
@@ -49,7 +50,8 @@ Task<void> DialogStatusModel::unbind() {
     if (!navigator) co_return;
     DialogRoutes::Alert confirm;
     confirm.title = AppTranslates::disconnectTitle.toUpperCaseIfDefault();
-    confirm.message = DialogRoutes::substituteFirst(AppTranslates::disconnectMessage.toString(), restaurantName());
+    confirm.message =
+        DialogRoutes::substituteFirst(AppTranslates::disconnectMessage.toString(), restaurantName());
     confirm.mainButton = AppTranslates::disconnectAccept.toUpperCaseIfDefault();
     confirm.secondaryButton = AppTranslates::buttonCancel.toUpperCaseIfDefault();
     const RouteResult result = co_await DialogRoutes::showAlert(navigator, std::move(confirm));

@@ -76,7 +76,8 @@ void ScreenHomeModel::build() {
     const Order* order = context && context->order ? &*context->order : nullptr;
     showPayment_ = context && (context->isPaymentScreen() || (order && order->isPayed()));
     hasClient_ = order && order->client;
-    showPromoBar_ = !service->getPromotions().isEmpty() || (order && !order->loyalty.recommendations.isEmpty());
+    showPromoBar_ =
+        !service->getPromotions().isEmpty() || (order && !order->loyalty.recommendations.isEmpty());
     isWideScreen_ = !di.isRegistered<ServiceDisplayScale>() || di.get<ServiceDisplayScale>()->isWideScreen();
     if (di.isRegistered<ServiceZarvinDesign>()) {
         scaffoldColor_ = configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
@@ -96,7 +97,8 @@ void ScreenHomeModel::build() {
         }
         logI(QStringLiteral("ScreenParams isWideScreen[") +
              (isWideScreen_ ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral("] width[") +
-             realText(size.width()) + QStringLiteral("] height[") + realText(size.height()) + QStringLiteral("]"));
+             realText(size.width()) + QStringLiteral("] height[") + realText(size.height()) +
+             QStringLiteral("]"));
     }
     ++builds_;
     emit changed();
