@@ -6,7 +6,7 @@
 #include "support/app/app_identity.h"
 #include "support/app/di.h"
 #include "views/home/screen_home_model.h"
-#include "views/views_qml.h"
+#include "views/views_setup.h"
 
 namespace {
 std::shared_ptr<Config> productConfig() {
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     BootLogger::instance();  // its stopwatch starts with the process
     LumenoApplication app(argc, argv);
     applyAppIdentity();
-    registerViewsQml();
+    setupViews();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     // The home screen's start: created with the first frame, it checks the pairing and connects.
