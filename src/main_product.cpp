@@ -5,7 +5,7 @@
 #include "configs/config_product.h"
 #include "support/app/app_identity.h"
 #include "support/app/di.h"
-#include "views/views_qml.h"
+#include "views/views_setup.h"
 
 namespace {
 std::shared_ptr<Config> productConfig() {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     BootLogger::instance();  // its stopwatch starts with the process
     LumenoApplication app(argc, argv);
     applyAppIdentity();
-    registerViewsQml();
+    setupViews();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     const int result = App::exec(App::start(productConfig(), std::move(args)));

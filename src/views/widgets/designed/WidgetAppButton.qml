@@ -10,7 +10,7 @@ HapticWidget {
     property var tapAction
     property real buttonHeight: 50
     readonly property bool isBusy: model.isBusy
-    readonly property alias model: model
+    readonly property alias viewModel: model
 
     implicitWidth: label.implicitWidth + 16
     implicitHeight: buttonHeight

@@ -5,7 +5,7 @@ import Lumeno.Views
 Item {
     id: indicator
 
-    readonly property alias model: model
+    readonly property alias viewModel: model
 
     implicitWidth: content.implicitWidth
     implicitHeight: content.implicitHeight
@@ -54,10 +54,10 @@ Item {
             Repeater {
                 model: 4
                 Rectangle {
-                    width: indicator.model.dotSize
-                    height: indicator.model.dotSize
-                    radius: Math.min(indicator.model.dotRadius, width / 2)
-                    color: indicator.model.dotColor
+                    width: indicator.viewModel.dotSize
+                    height: indicator.viewModel.dotSize
+                    radius: Math.min(indicator.viewModel.dotRadius, width / 2)
+                    color: indicator.viewModel.dotColor
                 }
             }
             RotationAnimator on rotation {
