@@ -1,0 +1,40 @@
+#include "views/promo/placeholder_picture_model.h"
+
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
+#include "views/promo/promo_items.h"
+
+struct PlaceholderPictureModel::Source : PromoItems::PlaceholderSource {};
+
+PlaceholderPictureModel::PlaceholderPictureModel(QObject* parent) : DesignBoundModel(parent) {}
+
+void PlaceholderPictureModel::setKind(const QString& kind) {
+    if (kind == kind_) return;
+    kind_ = kind;
+    emit kindChanged();
+    emit sourceChanged();
+}
+
+PlaceholderPictureModel::Source PlaceholderPictureModel::current() const {
+    const DesignConfig& config = di.get<ServiceZarvinDesign>()->designConfig();
+    if (kind_ == QLatin1String("dish")) {
+        return {PromoItems::placeholderSource(config.dishPlaceholder,
+                                              QStringLiteral("assets/images/dish_stub.svg"))};
+    }
+    return {PromoItems::placeholderSource(config.promotionBannerPlaceholder, designedAsset())};
+}
+
+QUrl PlaceholderPictureModel::source() const {
+    return current().url;
+}
+
+bool PlaceholderPictureModel::isSvg() const {
+    return current().isSvg;
+}
+
+bool PlaceholderPictureModel::fromNetwork() const {
+    return current().fromNetwork;
+}
+
+bool PlaceholderPictureModel::coversBox() const {
+    return current().fromDesign;
+}
