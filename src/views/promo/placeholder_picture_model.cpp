@@ -2,6 +2,7 @@
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "views/promo/promo_items.h"
+#include "views/promo/rounded_image_provider.h"
 
 struct PlaceholderPictureModel::Source : PromoItems::PlaceholderSource {};
 
@@ -21,6 +22,30 @@ PlaceholderPictureModel::Source PlaceholderPictureModel::current() const {
                                               QStringLiteral("assets/images/dish_stub.svg"))};
     }
     return {PromoItems::placeholderSource(config.promotionBannerPlaceholder, designedAsset())};
+}
+
+void PlaceholderPictureModel::setRadius(qreal radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    emit kindChanged();
+    emit sourceChanged();
+}
+
+void PlaceholderPictureModel::setTopCornersOnly(bool value) {
+    if (value == topOnly_) return;
+    topOnly_ = value;
+    emit kindChanged();
+    emit sourceChanged();
+}
+
+QUrl PlaceholderPictureModel::roundedSource() const {
+    const Source source = current();
+    if (source.fromNetwork) return source.url;
+    // The built-in dish picture keeps its proportions; the others cover their box.
+    const QString fit = kind_ == QLatin1String("dish") && !source.fromDesign ? QStringLiteral("width")
+                        : kind_ == QLatin1String("dish")                     ? QStringLiteral("cover")
+                                                                             : QStringLiteral("bottom");
+    return RoundedImageProvider::sourceFor(source.url, radius_, fit, topOnly_);
 }
 
 QUrl PlaceholderPictureModel::source() const {

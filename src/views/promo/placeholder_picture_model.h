@@ -14,6 +14,10 @@ class PlaceholderPictureModel : public DesignBoundModel {
     // "promotion" or "dish".
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
     Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged)
+    // Corners of the box the picture is cut to (not for pictures from the network).
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY kindChanged)
+    Q_PROPERTY(bool topCornersOnly READ topCornersOnly WRITE setTopCornersOnly NOTIFY kindChanged)
+    Q_PROPERTY(QUrl roundedSource READ roundedSource NOTIFY sourceChanged)
     Q_PROPERTY(bool isSvg READ isSvg NOTIFY sourceChanged)
     Q_PROPERTY(bool fromNetwork READ fromNetwork NOTIFY sourceChanged)
     // The design's picture covers its box; the built-in dish picture keeps its proportions.
@@ -24,7 +28,12 @@ public:
 
     QString kind() const { return kind_; }
     void setKind(const QString& kind);
+    qreal radius() const { return radius_; }
+    void setRadius(qreal radius);
+    bool topCornersOnly() const { return topOnly_; }
+    void setTopCornersOnly(bool value);
     QUrl source() const;
+    QUrl roundedSource() const;
     bool isSvg() const;
     bool fromNetwork() const;
     bool coversBox() const;
@@ -41,4 +50,6 @@ private:
     Source current() const;
 
     QString kind_;
+    qreal radius_ = 0;
+    bool topOnly_ = false;
 };

@@ -1,7 +1,9 @@
 #include "views/promo/promo_items.h"
 
 #include "app/libs/extensions/link_tools.h"
+#include "app/libs/extensions/num_extensions.h"
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
 
 namespace PromoItems {
 namespace {
@@ -86,6 +88,11 @@ bool isNetworkAddress(const QString& address) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() &&
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+double promoCornerRadius() {
+    if (isModern()) return 0;
+    return NumExtensions::f(di.get<ServiceZarvinDesign>()->designConfig().roundedCard.value_or(16));
 }
 
 PlaceholderSource placeholderSource(const std::optional<QString>& designValue, const QString& builtInAsset) {

@@ -32,6 +32,10 @@ QList<QList<T>> chunked(const QList<T>& items, qsizetype size) {
 // Only http(s) addresses are fetched; anything else shows the placeholder.
 bool isNetworkAddress(const QString& address);
 
+// The pager's and its promotion cards' corners: none in the modern variant, else "rounded_card" (16
+// when absent) times the font factor.
+double promoCornerRadius();
+
 // Where a placeholder picture comes from: the design's value (`dish_placeholder`,
 // `promotion_banner_placeholder`) from the debug host or the assets, else the built-in asset.
 struct PlaceholderSource {

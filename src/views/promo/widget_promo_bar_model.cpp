@@ -8,6 +8,7 @@
 #include "app/services/service_display_scale.h"
 #include "platform/image_cache.h"
 #include "views/promo/promo_items.h"
+#include "views/promo/rounded_image_provider.h"
 
 WidgetPromoBarModel::WidgetPromoBarModel(QObject* parent) : DesignBoundModel(parent) {
     pager_.setAdvancesSingleItem(false);
@@ -47,6 +48,7 @@ void WidgetPromoBarModel::setLists(const QList<Promotion>& promotions,
 }
 
 void WidgetPromoBarModel::componentComplete() {
+    RoundedImageProvider::install(this);
     complete_ = true;
     rebuild();
 }
@@ -137,8 +139,7 @@ void WidgetPromoBarModel::preloadCovers() {
 }
 
 qreal WidgetPromoBarModel::cornerRadius() const {
-    if (isModern()) return 0;
-    return NumExtensions::f(di.get<ServiceZarvinDesign>()->designConfig().roundedCard.value_or(16));
+    return PromoItems::promoCornerRadius();
 }
 
 qreal WidgetPromoBarModel::pageSide() const {

@@ -91,6 +91,7 @@ signals:
     // The view moves to `page` without animation.
     void jumpRequested(int page);
 
+public:
     void classBegin() override { complete_ = false; }
     void componentComplete() override;
 

@@ -8,6 +8,7 @@
 #include "support/libs/logger/logger.h"
 #include "support/tools/tools_event_bus.h"
 #include "views/promo/promo_items.h"
+#include "views/promo/rounded_image_provider.h"
 
 using namespace std::chrono_literals;
 
@@ -95,6 +96,14 @@ void WidgetPromoModel::showErrorView(const QString& error) {
 
 bool WidgetPromoModel::markFailed() const {
     return di.get<ServiceAppContext>()->addFailedImageUrl(imageUrl());
+}
+
+QUrl WidgetPromoModel::pictureSource() const {
+    return RoundedImageProvider::sourceFor(imageSource_, cornerRadius(), QStringLiteral("bottom"), false);
+}
+
+qreal WidgetPromoModel::cornerRadius() const {
+    return PromoItems::promoCornerRadius();
 }
 
 QString WidgetPromoModel::variant() const {

@@ -22,6 +22,9 @@ class WidgetPromoModel : public DesignBoundModel {
     Q_PROPERTY(QString name READ name NOTIFY promotionChanged)
     // The local file of the picture once it is in the cache; empty while loading or without one.
     Q_PROPERTY(QUrl imageSource READ imageSource NOTIFY imageChanged)
+    // The picture cut to the card's corners.
+    Q_PROPERTY(QUrl pictureSource READ pictureSource NOTIFY imageChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius NOTIFY lookChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY imageChanged)
     Q_PROPERTY(bool showStub READ showStub NOTIFY imageChanged)
     Q_PROPERTY(QString variant READ variant NOTIFY lookChanged)
@@ -45,6 +48,8 @@ public:
     QString name() const;
     QString imageUrl() const;
     QUrl imageSource() const { return imageSource_; }
+    QUrl pictureSource() const;
+    qreal cornerRadius() const;
     bool loading() const { return loading_; }
     bool showStub() const { return showStub_; }
     QString variant() const;
@@ -66,7 +71,10 @@ signals:
     void lookChanged();
 
 protected:
-    void designChanged() override { emit lookChanged(); }
+    void designChanged() override {
+        emit lookChanged();
+        emit imageChanged();
+    }
 
 private:
     void load();

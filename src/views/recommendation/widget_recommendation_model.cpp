@@ -11,6 +11,7 @@
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/tools/tools_event_bus.h"
 #include "views/promo/promo_items.h"
+#include "views/promo/rounded_image_provider.h"
 #include "views/promo/text_fitting.h"
 
 namespace {
@@ -134,6 +135,11 @@ QColor WidgetRecommendationModel::background() const {
                         [](const DesignConfigModern& v) { return v.colorPlain000000(); });
 }
 
+QUrl WidgetRecommendationModel::pictureSource() const {
+    return RoundedImageProvider::sourceFor(
+        imageSource_, radius(), coversWidth() ? QStringLiteral("cover") : QStringLiteral("width"), true);
+}
+
 bool WidgetRecommendationModel::coversWidth() const {
     return di.get<ServiceZarvinDesign>()->designConfig().getProductImageShape() ==
            ProductImageShape::rectangle;
@@ -223,6 +229,16 @@ QString WidgetRecommendationModel::priceText() const {
 
 QString WidgetRecommendationModel::currencyText() const {
     return kNoBreak + UpperCaseExtension::toUpperCaseIfDefault(QStringLiteral("₽"));
+}
+
+QString WidgetRecommendationModel::priceStyledText() const {
+    TextRun amount;
+    amount.text = priceText();
+    amount.color = priceColor();
+    TextRun currency;
+    currency.text = currencyText();
+    currency.color = currencyColor();
+    return ToolsRichText::toStyledText({amount, currency});
 }
 
 QVariantMap WidgetRecommendationModel::priceStyle() const {

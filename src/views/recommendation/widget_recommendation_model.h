@@ -37,6 +37,8 @@ class WidgetRecommendationModel : public DesignBoundModel {
     Q_PROPERTY(qreal bottomGap READ bottomGap NOTIFY layoutChanged)
     Q_PROPERTY(QColor background READ background NOTIFY backgroundChanged)
     Q_PROPERTY(QUrl imageSource READ imageSource NOTIFY imageChanged)
+    // The picture cut to the card's top corners.
+    Q_PROPERTY(QUrl pictureSource READ pictureSource NOTIFY imageChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY imageChanged)
     Q_PROPERTY(bool showPlaceholder READ showPlaceholder NOTIFY imageChanged)
     // Rectangle pictures cover the full width; square ones fit their width into the box.
@@ -51,6 +53,8 @@ class WidgetRecommendationModel : public DesignBoundModel {
     Q_PROPERTY(QColor weightColor READ weightColor NOTIFY lookChanged)
     Q_PROPERTY(QString priceText READ priceText NOTIFY lookChanged)
     Q_PROPERTY(QString currencyText READ currencyText NOTIFY lookChanged)
+    // The amount and the currency sign in their colours, escaped styled text.
+    Q_PROPERTY(QString priceStyledText READ priceStyledText NOTIFY lookChanged)
     Q_PROPERTY(QVariantMap priceStyle READ priceStyle NOTIFY layoutChanged)
     Q_PROPERTY(QColor priceColor READ priceColor NOTIFY lookChanged)
     Q_PROPERTY(QColor currencyColor READ currencyColor NOTIFY lookChanged)
@@ -80,6 +84,7 @@ public:
     qreal bottomGap() const { return isSingle_ ? 14 : 0; }
     QColor background() const;
     QUrl imageSource() const { return imageSource_; }
+    QUrl pictureSource() const;
     bool loading() const { return loading_; }
     bool showPlaceholder() const { return showPlaceholder_; }
     bool coversWidth() const;
@@ -92,6 +97,7 @@ public:
     QColor weightColor() const;
     QString priceText() const;
     QString currencyText() const;
+    QString priceStyledText() const;
     QVariantMap priceStyle() const;
     QColor priceColor() const;
     QColor currencyColor() const;
