@@ -23,7 +23,7 @@ Item {
         onJumpRequested: page => pages.jumpTo(page)
     }
 
-    RecommendationSizeGroup { id: sizeGroup }
+    RecommendationSizeGroup { id: pagerSizeGroup }
 
     Connections {
         target: barModel.pager
@@ -151,7 +151,7 @@ Item {
                                             height: cellSize.height
                                             recommendation: dishRow.dishesOfRow[index]
                                             isSingle: false
-                                            sizeGroup: sizeGroup
+                                            sizeGroup: pagerSizeGroup
                                         }
                                     }
                                 }
@@ -194,7 +194,7 @@ Item {
                     width: Design.w(8)
                     height: width
                     radius: width / 2
-                    color: Design.color("colorBasicF8F8F8", "colorBasicF8F8F8", "colorBasicF0F0F0")
+                    color: Design.color("colorDark606060", "colorDark808080", "colorBasicD0D0D0")
                     opacity: index === root.currentIndex ? 1 : 0.4
                 }
             }
@@ -205,7 +205,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
             text: (root.currentIndex + 1) + "/" + barModel.count
-            color: Design.color("colorBasicF8F8F8", "colorBasicF8F8F8", "colorBasicF0F0F0")
+            color: Design.color("colorDark606060", "colorDark808080", "colorBasicD0D0D0")
             font: Design.style("styleSmall12").font
         }
     }

@@ -1,5 +1,7 @@
 #include "views/promo/widget_promo_name_model.h"
 
+#include <QFontMetricsF>
+
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/libs/zarvin_core/tools/tools_rich_text.h"
 #include "app/models/app_context.h"
@@ -195,10 +197,15 @@ void WidgetPromoNameModel::update() {
     const auto runs = ToolsRichText::buildSpans(items, style, upperCase, nameColor());
     const QString whole = joined(runs);
     const TextFitting::Layout laidOut = layoutAt(size);
+    const QVariantMap textStyle = qmlTextStyle(style);
 
     const bool offsets =
         style.fontFamily == QLatin1String("Pragmatica") || style.fontFamily == QLatin1String("Helsa Display");
-    const qreal topOffset = offsets ? 11 : 0;
+    // A QML Text draws each glyph row from the top of its fixed-height line, not centred in it.
+    const QFont font = textStyle.value(QStringLiteral("font")).value<QFont>();
+    const qreal lineHeight = style.height ? *style.height * size : QFontMetricsF(font).lineSpacing();
+    const qreal glyphShift = std::max<qreal>(0, (QFontMetricsF(font).height() - lineHeight) / 2);
+    const qreal topOffset = (offsets ? 11 : 0) + glyphShift;
     const qreal heightOffset = offsets ? -18 : 0;
     QVariantList boxes;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -218,7 +225,7 @@ void WidgetPromoNameModel::update() {
     }
 
     styledText_ = ToolsRichText::toStyledText(runs);
-    textStyle_ = qmlTextStyle(style);
+    textStyle_ = textStyle;
     fontSize_ = size;
     highlights_ = boxes;
     emit resultChanged();

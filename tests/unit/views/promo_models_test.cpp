@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QSignalSpy>
 
 #include "promo_services.h"
@@ -216,7 +217,9 @@ TEST_F(PromoModelsTest, HighlightsSitBehindTheFirstOccurrenceOfTheTaggedText) {
     ASSERT_EQ(name.highlights().size(), 1);
     const QVariantMap box = name.highlights()[0].toMap();
     EXPECT_DOUBLE_EQ(box.value(QStringLiteral("x")).toDouble(), -6);
-    EXPECT_DOUBLE_EQ(box.value(QStringLiteral("y")).toDouble(), 11);  // Pragmatica moves boxes down by 11
+    // Pragmatica moves boxes down by 11, plus the part of the glyph row below the fixed line.
+    const QFont font = name.textStyle().value(QStringLiteral("font")).value<QFont>();
+    EXPECT_DOUBLE_EQ(box.value(QStringLiteral("y")).toDouble(), 11 + (QFontMetricsF(font).height() - 50) / 2);
     EXPECT_DOUBLE_EQ(box.value(QStringLiteral("height")).toDouble(), 50 - 18);
     EXPECT_EQ(box.value(QStringLiteral("color")).value<QColor>(), QColor(0xFF, 0x1E, 0x1E));
     // A tagged stretch on a later line: a box per line it covers, each on its own line.
