@@ -59,7 +59,8 @@ protected:
         shortName.imageUrl = url("/promo.png");
         Promotion longName;
         longName.name = QStringLiteral(
-            "Второй десерт @GENERAL@в подарок@GENERAL@ при заказе от 1 500 ₽ каждый будний "
+            "Второй десерт @GENERAL@в подарок@GENERAL@ при заказе от 1 500 ₽ каждый "
+            "будний "
             "день");
         longName.tags = {QStringLiteral("Акция")};
         longName.imageUrl = url("/promo.png");
@@ -116,7 +117,10 @@ TEST_F(PromoBarTest, PagesOfEveryVariantAtTheThreeSizes) {
             // Ten rounds in: item p of page 10n + p.
             for (int item = 0; item < 4; ++item) {
                 showPage(40 + item);
-                EXPECT_EQ(bar->property("currentIndex").toInt(), item);
+                EXPECT_EQ(bar->property("currentIndex").toInt(), item)
+                    << find("keyPager")->property("contentX").toDouble() << " "
+                    << find("keyPager")->property("originX").toDouble() << " "
+                    << find("keyPager")->property("width").toDouble();
                 saveScreenshot(QStringLiteral("promo_%1_%2x%3_item%4.png")
                                    .arg(QString::fromLatin1(preset))
                                    .arg(size.width())
@@ -140,4 +144,25 @@ TEST_F(PromoBarTest, ASinglePromotionHasNoIndicatorAndDoesNotSwipe) {
     EXPECT_EQ(pager->property("count").toInt(), 1);
     EXPECT_FALSE(find("promoIndicator")->isVisible());
     saveScreenshot(QStringLiteral("promo_single_1024x768.png"));
+}
+
+TEST_F(PromoBarTest, TheAutoAdvanceTurnsToTheNextItemAfterSixSeconds) {
+    RoutePage page = fixturePage("PromoBarPage.qml");
+    page.properties = {{QStringLiteral("promotions"), promotions()},
+                       {QStringLiteral("recommendations"), recommendations()}};
+    auto pushed = capture(AppUi::navigatorKey()->push(page));
+    resizeTo(1024, 768);
+    settle();
+    QQuickItem* bar = find("promoBarUnderTest");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->property("currentIndex").toInt(), 0);
+    clock.advance(std::chrono::milliseconds(5999));
+    settle(700);
+    EXPECT_EQ(bar->property("currentIndex").toInt(), 0);
+    clock.advance(std::chrono::milliseconds(1));
+    settle(900);  // the 500 ms slide runs on real time
+    EXPECT_EQ(bar->property("currentIndex").toInt(), 1);
+    clock.advance(std::chrono::milliseconds(6000));
+    settle(900);
+    EXPECT_EQ(bar->property("currentIndex").toInt(), 2);
 }

@@ -41,19 +41,11 @@ Item {
             active: promo.showStub
             sourceComponent: WidgetPromoStub { radius: promo.cornerRadius }
         }
-        // Stands for WidgetShimmerPlaceholder until the widget kit provides it.
-        Rectangle {
+        WidgetShimmerPlaceholder {
             objectName: "promoShimmer"
             anchors.fill: parent
+            placeholderHeight: height
             visible: promo.loading || (!promo.showStub && networkPicture.status === Image.Loading)
-            radius: promo.cornerRadius
-            color: Design.color("colorBasicD8D8D8", "colorDark686868", "colorBasicD0D0D0")
-            SequentialAnimation on opacity {
-                running: parent.visible
-                loops: Animation.Infinite
-                NumberAnimation { from: 0.35; to: 0.7; duration: 700 }
-                NumberAnimation { from: 0.7; to: 0.35; duration: 700 }
-            }
         }
     }
 

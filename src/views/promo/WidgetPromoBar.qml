@@ -1,5 +1,4 @@
 import QtQuick
-import Lumeno.App
 import Lumeno.Views
 
 // The promotion pager: dish pages of up to four cards, then one page per promotion, swiped or turned
@@ -45,16 +44,29 @@ Item {
         model: barModel.count > 0 ? barModel.pageCount : 0
         reuseItems: false
 
-        readonly property real pagePosition: width > 0 ? (contentX - originX) / width : 0
-        onPagePositionChanged: barModel.pager.position = pagePosition
+        // The page the view last came to rest on: a new width keeps it.
+        property int restingPage: 0
+        property bool resizing: false
+        onContentXChanged: updatePosition()
 
+        // Page positions from the laid-out pages: the list places pages it has not built by estimate.
+        function positionOf(x) {
+            const page = indexAt(x + 1, height / 2)
+            const item = page >= 0 ? itemAtIndex(page) : null
+            return item && width > 0 ? page + (x - item.x) / width : restingPage
+        }
+        function updatePosition() {
+            if (!resizing && width > 0) barModel.pager.position = positionOf(contentX)
+        }
         function jumpTo(page) {
             slide.stop()
-            contentX = originX + page * width
+            restingPage = page
+            positionViewAtIndex(page, ListView.Beginning)
+            updatePosition()
         }
         function animateTo(page, durationMs) {
             slide.stop()
-            slide.to = originX + page * width
+            slide.to = contentX + (page - positionOf(contentX)) * width
             slide.duration = durationMs
             slide.start()
         }
@@ -64,11 +76,22 @@ Item {
             target: pages
             property: "contentX"
             easing.type: Easing.InOutQuad
-            onFinished: barModel.pager.startAutoScroll()
+            onFinished: {
+                pages.restingPage = Math.round(pages.positionOf(pages.contentX))
+                barModel.pager.startAutoScroll()
+            }
         }
 
-        onMovementEnded: barModel.pager.startAutoScroll()
-        onWidthChanged: jumpTo(Math.round(barModel.pager.position))
+        onMovementEnded: {
+            restingPage = Math.round(positionOf(contentX))
+            barModel.pager.startAutoScroll()
+        }
+        onWidthChanged: {
+            resizing = true
+            jumpTo(restingPage)
+            resizing = false
+            updatePosition()
+        }
 
         delegate: Item {
             id: pageItem
@@ -170,48 +193,19 @@ Item {
         }
     }
 
-    // Stands for WidgetSliderIndicator until the widget kit provides it: dots for 2 to 5 items,
-    // a count from 6 on, nothing for one.
-    Item {
+    WidgetSliderIndicator {
         id: indicator
         objectName: "promoIndicator"
         visible: barModel.count > 1
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: barModel.indicatorBottom + barModel.pageInsetY
-        width: barModel.count <= 5 ? dots.width : countText.width
-        height: Design.h(20)
-
-        Row {
-            id: dots
-            visible: barModel.count <= 5
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: Design.w(6)
-            Repeater {
-                model: barModel.count <= 5 ? barModel.count : 0
-                delegate: Rectangle {
-                    required property int index
-                    width: Design.w(8)
-                    height: width
-                    radius: width / 2
-                    color: Design.color("colorDark606060", "colorDark808080", "colorBasicD0D0D0")
-                    opacity: index === root.currentIndex ? 1 : 0.4
-                }
-            }
-        }
-        Text {
-            id: countText
-            visible: barModel.count > 5
-            anchors.verticalCenter: parent.verticalCenter
-            textFormat: Text.PlainText
-            text: (root.currentIndex + 1) + "/" + barModel.count
-            color: Design.color("colorDark606060", "colorDark808080", "colorBasicD0D0D0")
-            font: Design.style("styleSmall12").font
-        }
+        count: barModel.count
+        currentIndex: root.currentIndex
     }
 
     Component.onCompleted: {
-        pages.jumpTo(barModel.pager.position)
+        pages.jumpTo(Math.round(barModel.pager.position))
         barModel.pager.startAutoScroll()
     }
     Component.onDestruction: barModel.pager.stopAutoScroll()

@@ -1,5 +1,4 @@
 import QtQuick
-import Lumeno.App
 import Lumeno.Views
 
 // A recommended dish: picture, name, weight and price, laid out for 176 wide and scaled.
@@ -44,12 +43,10 @@ Item {
             active: card.showPlaceholder
             sourceComponent: WidgetDishPlaceholder { radius: card.radius }
         }
-        // Stands for WidgetShimmerPlaceholder until the widget kit provides it.
-        Rectangle {
+        WidgetShimmerPlaceholder {
             anchors.fill: parent
+            placeholderHeight: card.pictureHeight
             visible: card.loading
-            color: Design.color("colorBasicD8D8D8", "colorDark686868", "colorBasicD0D0D0")
-            opacity: 0.5
         }
     }
 
