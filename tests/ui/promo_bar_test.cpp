@@ -44,12 +44,6 @@ protected:
         window()->showNormal();
     }
     void TearDown() override { RootFrameTest::TearDown(); }
-    void resizeTo(int width, int height) {
-        window()->resize(width, height);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window()->width() == width && window()->height() == height; }));
-        processEvents();
-    }
     QString url(const char* path) const { return peer.baseUrl() + QString::fromLatin1(path); }
 
     QVariantList promotions() const {
@@ -59,7 +53,8 @@ protected:
         shortName.imageUrl = url("/promo.png");
         Promotion longName;
         longName.name = QStringLiteral(
-            "Второй десерт @GENERAL@в подарок@GENERAL@ при заказе от 1 500 ₽ каждый "
+            "Второй десерт @GENERAL@в подарок@GENERAL@ при заказе от 1 500 ₽ "
+            "каждый "
             "будний "
             "день");
         longName.tags = {QStringLiteral("Акция")};
@@ -84,6 +79,13 @@ protected:
         }
         return PromoItems::toVariantList(dishes);
     }
+    // The test page with the pager where the home screen puts it.
+    auto pushPager(const QVariantList& promotions, const QVariantList& recommendations) {
+        RoutePage page = fixturePage("PromoBarPage.qml");
+        page.properties = {{QStringLiteral("promotions"), promotions},
+                           {QStringLiteral("recommendations"), recommendations}};
+        return capture(AppUi::navigatorKey()->push(page));
+    }
     void showPage(int page) {
         QQuickItem* pager = find("keyPager");
         ASSERT_NE(pager, nullptr);
@@ -97,10 +99,7 @@ protected:
 }  // namespace
 
 TEST_F(PromoBarTest, PagesOfEveryVariantAtTheThreeSizes) {
-    RoutePage page = fixturePage("PromoBarPage.qml");
-    page.properties = {{QStringLiteral("promotions"), promotions()},
-                       {QStringLiteral("recommendations"), recommendations()}};
-    auto pushed = capture(AppUi::navigatorKey()->push(page));
+    auto pushed = pushPager(promotions(), recommendations());
     settle();
     QQuickItem* bar = find("promoBarUnderTest");
     ASSERT_NE(bar, nullptr);
@@ -132,10 +131,7 @@ TEST_F(PromoBarTest, PagesOfEveryVariantAtTheThreeSizes) {
 }
 
 TEST_F(PromoBarTest, ASinglePromotionHasNoIndicatorAndDoesNotSwipe) {
-    RoutePage page = fixturePage("PromoBarPage.qml");
-    page.properties = {{QStringLiteral("promotions"), promotions().mid(0, 1)},
-                       {QStringLiteral("recommendations"), QVariantList()}};
-    auto pushed = capture(AppUi::navigatorKey()->push(page));
+    auto pushed = pushPager(promotions().mid(0, 1), {});
     resizeTo(1024, 768);
     settle();
     QQuickItem* pager = find("keyPager");
@@ -147,10 +143,7 @@ TEST_F(PromoBarTest, ASinglePromotionHasNoIndicatorAndDoesNotSwipe) {
 }
 
 TEST_F(PromoBarTest, TheAutoAdvanceTurnsToTheNextItemAfterSixSeconds) {
-    RoutePage page = fixturePage("PromoBarPage.qml");
-    page.properties = {{QStringLiteral("promotions"), promotions()},
-                       {QStringLiteral("recommendations"), recommendations()}};
-    auto pushed = capture(AppUi::navigatorKey()->push(page));
+    auto pushed = pushPager(promotions(), recommendations());
     resizeTo(1024, 768);
     settle();
     QQuickItem* bar = find("promoBarUnderTest");
