@@ -49,16 +49,14 @@ void OrderLinesModel::setLines(const QList<OrderItem>& items, const QColor& modi
         QVariantList rows;
         for (const OrderRow& row : WidgetOrderItem::rows(items.at(i), i == 0, i == items.size() - 1)) {
             QVariantMap map{
-                {QStringLiteral("kind"), kindName(row.kind)},
-                {QStringLiteral("indent"), row.indent},
-                {QStringLiteral("size"), row.size},
-                {QStringLiteral("name"), row.name},
-                {QStringLiteral("quantity"), row.quantity},
-                {QStringLiteral("amount"), row.amount},
+                {QStringLiteral("kind"), kindName(row.kind)}, {QStringLiteral("indent"), row.indent},
+                {QStringLiteral("size"), row.size},           {QStringLiteral("name"), row.name},
+                {QStringLiteral("quantity"), row.quantity},   {QStringLiteral("amount"), row.amount},
                 {QStringLiteral("hasPrice"), row.hasPrice},
             };
             if (row.kind == OrderRow::Kind::Modifier)
-                map.insert(QStringLiteral("amountColor"), row.costPositive ? modifierAmount : modifierAmountDim);
+                map.insert(QStringLiteral("amountColor"),
+                           row.costPositive ? modifierAmount : modifierAmountDim);
             rows << map;
         }
         lines_ << rows;
@@ -119,20 +117,23 @@ void WidgetOrderModel::build(bool handedOver) {
     const std::optional<QColor> buttonText = design.buttonSecondaryTextColor;
     const bool promotionsLit = promotionsCount_ > 0;
     const bool bonusesLit = loyalty.orderPointsEarned > 0;
-    const QColor promoBackground = promotionsLit
-                                       ? VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorPlain000000)
-                                       : VARIANT_VALUE(colorBasicD8D8D8, colorSuperDark303030, colorDark583030);
-    const QColor promoText = promotionsLit ? VARIANT_VALUE(color101010, colorBasic080808, colorBasicF0F0F0)
-                                           : VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasic202020);
+    const QColor promoBackground =
+        promotionsLit ? VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorPlain000000)
+                      : VARIANT_VALUE(colorBasicD8D8D8, colorSuperDark303030, colorDark583030);
+    const QColor promoText = promotionsLit
+                                 ? VARIANT_VALUE(color101010, colorBasic080808, colorBasicF0F0F0)
+                                 : VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasic202020);
     const QColor bonusBackground =
         bonusesLit ? VARIANT_VALUE(colorSecondaryFEC001, colorGeneralD1B155, colorSecondaryFFDC60)
                    : VARIANT_VALUE(colorBasicD8D8D8, colorSuperDark303030, colorDark583030);
     // Modern has no colour of its own for a lit box: the dark text of the variant stands out on it.
-    const QColor bonusText = bonusesLit ? buttonText.value_or(VARIANT_VALUE(color101010, colorDark808080, colorBasic202020))
-                                        : VARIANT_VALUE(colorPlainFFFFFF, colorPlain000000, colorPlain000000);
+    const QColor bonusText =
+        bonusesLit ? buttonText.value_or(VARIANT_VALUE(color101010, colorDark808080, colorBasic202020))
+                   : VARIANT_VALUE(colorPlainFFFFFF, colorPlain000000, colorPlain000000);
 
     look_ = {
-        {QStringLiteral("titleBarColor"), VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060)},
+        {QStringLiteral("titleBarColor"),
+         VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060)},
         {QStringLiteral("titleStyle"), VARIANT_STYLE(styleName40, styleName50, styleName42)},
         {QStringLiteral("titleColor"), VARIANT_VALUE(color101010, colorBasic080808, colorBasic202020)},
         {QStringLiteral("iconColor"), VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasicF0F0F0)},
@@ -142,11 +143,14 @@ void WidgetOrderModel::build(bool handedOver) {
         {QStringLiteral("headingStyle"), VARIANT_STYLE(styleGSmall2, styleSmall12, styleSmall12)},
         {QStringLiteral("headingColor"), VARIANT_VALUE(colorDark606060, colorDark808080, colorBasic202020)},
         {QStringLiteral("modifierAmountStyle"), VARIANT_STYLE(styleGSmall2, styleSmall14, styleSmall14)},
-        {QStringLiteral("modifierDividerColor"), VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasic202020)},
-        {QStringLiteral("modifierDividerThickness"), configSwitch([](const DesignConfigBasic&) { return 1.0; },
-                                                                  [](const DesignConfigClassic&) { return 1.5; },
-                                                                  [](const DesignConfigModern&) { return 1.0; })},
-        {QStringLiteral("dividerColor"), VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
+        {QStringLiteral("modifierDividerColor"),
+         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasic202020)},
+        {QStringLiteral("modifierDividerThickness"),
+         configSwitch([](const DesignConfigBasic&) { return 1.0; },
+                      [](const DesignConfigClassic&) { return 1.5; },
+                      [](const DesignConfigModern&) { return 1.0; })},
+        {QStringLiteral("dividerColor"),
+         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
         {QStringLiteral("dividerThickness"), dividerSize()},
         {QStringLiteral("boxHeadingStyle"), VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14)},
         {QStringLiteral("boxNumberStyle"), VARIANT_STYLE(styleBasic60, styleTitle70, styleBasic60)},

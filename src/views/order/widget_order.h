@@ -26,7 +26,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Replaces every line; modifier amounts take their colour by whether their cost is above 0.
-    void setLines(const QList<OrderItem>& items, const QColor& modifierAmount, const QColor& modifierAmountDim);
+    void setLines(const QList<OrderItem>& items, const QColor& modifierAmount,
+                  const QColor& modifierAmountDim);
     const QList<QVariantList>& lines() const { return lines_; }
 
     static QString kindName(OrderRow::Kind kind);

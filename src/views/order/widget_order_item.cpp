@@ -110,7 +110,8 @@ QList<OrderRow> rows(const OrderItem& item, bool isFirst, bool isLast) {
         if (!item.primary.modifiers.isEmpty()) appendModifierBlock(result, item.primary.modifiers, indent);
         result << gap(20, indent) << divider(indent) << gap(20, indent);
         result << productRow(*item.secondary, false, isFirst, indent);
-        if (!item.secondary->modifiers.isEmpty()) appendModifierBlock(result, item.secondary->modifiers, indent);
+        if (!item.secondary->modifiers.isEmpty())
+            appendModifierBlock(result, item.secondary->modifiers, indent);
     }
     if (!isLast) result << gap(modifiers.isEmpty() ? 12 : 17);
     return result;

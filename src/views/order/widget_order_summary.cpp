@@ -27,11 +27,10 @@ void WidgetOrderSummaryModel::rebuild() {
                                     [dark](const DesignConfigModern& v) {
                                         return dark ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
                                     });
-    const QColor dim = configSwitch([](const DesignConfigBasic& v) { return v.colorBasicD8D8D8(); },
-                                    [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
-                                    [dark](const DesignConfigModern& v) {
-                                        return dark ? v.colorBasicF0F0F0() : v.colorDark583030();
-                                    });
+    const QColor dim = configSwitch(
+        [](const DesignConfigBasic& v) { return v.colorBasicD8D8D8(); },
+        [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
+        [dark](const DesignConfigModern& v) { return dark ? v.colorBasicF0F0F0() : v.colorDark583030(); });
 
     const Decimal discount = order.discountAmount;
     const bool discounted = discount > Decimal(0);
@@ -59,12 +58,14 @@ void WidgetOrderSummaryModel::rebuild() {
         {QStringLiteral("sumColor"), VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasicF0F0F0)},
         {QStringLiteral("totalLabelStyle"), VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20)},
         {QStringLiteral("totalStyle"), VARIANT_STYLE(styleBasic60, styleBasic60, styleBasic60)},
-        {QStringLiteral("totalColor"), configSwitch([](const DesignConfigBasic& v) { return v.colorPlain000000(); },
-                                                    [](const DesignConfigClassic& v) { return v.colorSecondary625225(); },
-                                                    [dark](const DesignConfigModern& v) {
-                                                        return dark ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
-                                                    })},
-        {QStringLiteral("dividerColor"), VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
+        {QStringLiteral("totalColor"),
+         configSwitch([](const DesignConfigBasic& v) { return v.colorPlain000000(); },
+                      [](const DesignConfigClassic& v) { return v.colorSecondary625225(); },
+                      [dark](const DesignConfigModern& v) {
+                          return dark ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
+                      })},
+        {QStringLiteral("dividerColor"),
+         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
         {QStringLiteral("dividerThickness"), dividerSize()},
     };
     emit changed();

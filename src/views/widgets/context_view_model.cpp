@@ -6,7 +6,8 @@
 
 ContextViewModel::ContextViewModel(QObject* parent) : QObject(parent) {
     const auto bus = di.get<ToolsEventBus>();
-    designUpdates_ = bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { requestRebuild(); });
+    designUpdates_ =
+        bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { requestRebuild(); });
     contextUpdates_ =
         bus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged&) { requestRebuild(); });
     const auto scale = di.get<ServiceDisplayScale>();

@@ -16,12 +16,12 @@ struct EventDesignUpdate;
 struct EventAppContextChanged;
 
 // The active variant's colour or (scaled) text style by the variants' getter names.
-#define VARIANT_VALUE(basic, classic, modern)                       \
-    configSwitch([](const DesignConfigBasic& v) { return v.basic(); }, \
+#define VARIANT_VALUE(basic, classic, modern)                              \
+    configSwitch([](const DesignConfigBasic& v) { return v.basic(); },     \
                  [](const DesignConfigClassic& v) { return v.classic(); }, \
                  [](const DesignConfigModern& v) { return v.modern(); })
-#define VARIANT_STYLE(basic, classic, modern)                                   \
-    qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.basic(); }, \
+#define VARIANT_STYLE(basic, classic, modern)                                         \
+    qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.basic(); },     \
                             [](const DesignConfigClassic& v) { return v.classic(); }, \
                             [](const DesignConfigModern& v) { return v.modern(); }))
 
