@@ -33,6 +33,7 @@ QImage TintedSvgItem::render(const QString& file, const QSize& size, const QColo
 }
 
 void TintedSvgItem::paint(QPainter* painter) {
+    if (width() < 1 || height() < 1) return;
     const QString file = source_.scheme() == QLatin1String("qrc") ? QStringLiteral(":") + source_.path()
                                                                   : source_.toLocalFile();
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
