@@ -5,8 +5,7 @@
 #include "configs/config_product.h"
 #include "support/app/app_identity.h"
 #include "support/app/di.h"
-#include "views/home/screen_home_model.h"
-#include "views/views_qml.h"
+#include "views/views_setup.h"
 
 namespace {
 std::shared_ptr<Config> productConfig() {
@@ -21,17 +20,10 @@ int main(int argc, char** argv) {
     BootLogger::instance();  // its stopwatch starts with the process
     LumenoApplication app(argc, argv);
     applyAppIdentity();
-    registerViewsQml();
+    setupViews();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    // The home screen's start: created with the first frame, it checks the pairing and connects.
-    std::unique_ptr<ScreenHomeModel> home;
-    AppUi::afterFirstFrame([&home] {
-        home = std::make_unique<ScreenHomeModel>();
-        home->onFirstFrame();
-    });
     const int result = App::exec(App::start(productConfig(), std::move(args)));
-    home.reset();
     di.reset();
     return result;
 }

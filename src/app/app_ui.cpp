@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/error_handlers.h"
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/services/service_display_scale.h"
 #include "app/tools/boot_logger.h"
 #include "app/tools/window_control.h"
@@ -26,6 +27,8 @@ void qml_register_types_Lumeno_App();
 namespace AppUi {
 namespace {
 const QString kViewsHome = QStringLiteral(":/Lumeno/Views/ScreenHome.qml");
+// The design kit's indicator, when the views are built in.
+const QString kViewsProgressIndicator = QStringLiteral(":/Lumeno/Views/WidgetAppProgressIndicator.qml");
 
 struct Root {
     // The locator's navigator: what is pushed through di is drawn by the application frame.
@@ -71,8 +74,26 @@ ToolsNavigator* navigatorKey() {
     return root().mainNavigator.get();
 }
 
+QColor progressDialogTone() {
+    const auto design = tool<ServiceZarvinDesign>();
+    if (const auto& tone = design->designConfig().preloaderTone) return *tone;
+    const auto withAlpha = [](QColor colour, int alpha) {
+        colour.setAlpha(alpha);
+        return colour;
+    };
+    return configSwitch(
+        [&](const DesignConfigBasic& v) { return withAlpha(v.colorPlain000000(), 102); },
+        [&](const DesignConfigClassic& v) { return withAlpha(v.colorSuperDark303030(), 204); },
+        [&](const DesignConfigModern& v) { return withAlpha(v.colorPlain000000(), 102); });
+}
+
 RoutePage buildProgressDialog() {
-    return {QUrl(QStringLiteral("qrc:/Lumeno/App/AppProgressDialog.qml")), {}, {}};
+    const QUrl indicator = QFile::exists(kViewsProgressIndicator)
+                               ? QUrl(QStringLiteral("qrc") + kViewsProgressIndicator)
+                               : QUrl();
+    return {QUrl(QStringLiteral("qrc:/Lumeno/App/AppProgressDialog.qml")),
+            {},
+            {{QStringLiteral("tone"), progressDialogTone()}, {QStringLiteral("indicator"), indicator}}};
 }
 
 void setHomePage(RoutePage page) {

@@ -4,6 +4,7 @@
 
 #include "support/tools/tools_navigator.h"
 
+class QColor;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -22,8 +23,10 @@ void stop();
 ToolsNavigator* instanceApp();
 // The main navigator (the application frame's): dialogs and screens go here. Null before the start.
 ToolsNavigator* navigatorKey();
-// The content of the progress overlay.
+// The content of the progress overlay: the design kit's indicator on the design's tone, chosen
+// anew at each call.
 RoutePage buildProgressDialog();
+QColor progressDialogTone();
 
 // The main navigator's first page. By default the views' ScreenHome when that module is built in,
 // else a placeholder. An empty page restores that default.

@@ -73,7 +73,7 @@ Task<void> setupDI() {
     });
     lazy<ServiceDisplayScale>();
     lazy<ToolsMapperDecimal>();
-    // Until the dialogs register their presenter, alerts are written to the log.
-    di.registerLazySingleton<AlertPresenter>([] { return std::make_shared<LoggingAlertPresenter>(); });
+    // The views' presenter when they installed one, else alerts are written to the log.
+    di.registerLazySingleton<AlertPresenter>(alertPresenterFactory());
     co_return;
 }

@@ -4,6 +4,7 @@
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_app_context.h"
 #include "pairing_fixture.h"
+#include "views/dialogs/dialog_connect_model.h"
 #include "views/home/screen_home_model.h"
 
 using namespace std::chrono_literals;
@@ -147,9 +148,17 @@ TEST_F(PairingTimer, HomeStartConnectsAndSubscribesOrAsksForPairing) {
     EXPECT_TRUE(presenter->connectDialogs.empty());
 
     payloads()->clear();
+    auto navigator = std::make_shared<ToolsNavigator>();
+    di.unregister<ToolsNavigator>();
+    di.registerSingleton<ToolsNavigator>(navigator);
+    navigator->pushRoute(ToolsRoute::Spec{});
     ScreenHomeModel unpaired;
     awaitTask(unpaired.checkConfig());
-    EXPECT_EQ(presenter->connectDialogs, std::vector<bool>{false});
+    // The connect dialog, not cancellable: the back action leaves it open.
+    ASSERT_EQ(navigator->count(), 2);
+    EXPECT_EQ(navigator->top()->name(), DialogConnectModel::routeName);
+    EXPECT_TRUE(navigator->back(navigator->top()));
+    EXPECT_EQ(navigator->count(), 2);
     EXPECT_EQ(backEnd.requestLines().size(), 3);
 }
 

@@ -3,8 +3,12 @@
 #include <QFile>
 #include <QScreen>
 
+#include "app/services/service_app_context.h"
+#include "app/services/service_display_scale.h"
+#include "design_services.h"
 #include "platform/save_file_dialog.h"
 #include "ui/ui_fixture.h"
+#include "views/views_qml.h"
 
 class AppUiTest : public RootFrameTest {};
 
@@ -59,17 +63,21 @@ TEST_F(AppUiTest, TheSaveDialogOpensOverTheWindowAndACancelAnswersNone) {
     EXPECT_FALSE(answer->has_value());
 }
 
-TEST(AppUiDefault, WithoutTheViewsThePlaceholderIsTheHomePage) {
+TEST(AppUiDefault, WithTheViewsScreenHomeIsTheHomePage) {
     RecordingCrashReporting crashReporting;
+    registerViewsQml();
+    registerDesignServices();
+    di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+    di.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
     AppUi::setHomePage({});
     AppUi::start();
     QQuickWindow* window = AppUi::window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QTest::qWait(100);
-    EXPECT_NE(findItem(window->contentItem(), "homePlaceholder"), nullptr);
-    EXPECT_EQ(AppUi::navigatorKey()->routeNames(), QStringList{"ScreenHomePlaceholder"});
-    EXPECT_EQ(crashReporting.breadcrumbs, QStringList{"navigation: ScreenHomePlaceholder"});
+    EXPECT_NE(findItem(window->contentItem(), "screenHome"), nullptr);
+    EXPECT_EQ(AppUi::navigatorKey()->routeNames(), QStringList{"ScreenHome"});
+    EXPECT_EQ(crashReporting.breadcrumbs.value(0), "navigation: ScreenHome");
     const QByteArray dir = qgetenv("LUMENO_SCREENSHOT_DIR");
     if (!dir.isEmpty()) window->grabWindow().save(QString::fromUtf8(dir) + QStringLiteral("/home.png"));
     AppUi::stop();

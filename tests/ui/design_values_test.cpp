@@ -15,12 +15,6 @@ protected:
         settle();
         ASSERT_NE(find("designProbe"), nullptr);
     }
-    void resizeTo(int width, int height) {
-        window()->resize(width, height);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window()->width() == width && window()->height() == height; }));
-        processEvents();
-    }
     QColor colorOf(const char* name) const { return find(name)->property("color").value<QColor>(); }
 };
 }  // namespace

@@ -73,6 +73,12 @@ protected:
         processEvents();
         QTest::qWait(ms);
     }
+    void resizeTo(int width, int height) {
+        window()->resize(width, height);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window()->width() == width && window()->height() == height; }));
+        processEvents();
+    }
     void typeText(const char* text) {
         for (const char* c = text; *c; ++c) QTest::keyClick(window(), *c);
     }

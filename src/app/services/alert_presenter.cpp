@@ -38,3 +38,19 @@ std::shared_ptr<AlertPresenter> alertPresenter() {
     static const auto fallback = std::make_shared<LoggingAlertPresenter>();
     return fallback;
 }
+
+namespace {
+AlertPresenterFactory& installedFactory() {
+    static AlertPresenterFactory factory;
+    return factory;
+}
+}  // namespace
+
+void setAlertPresenterFactory(AlertPresenterFactory factory) {
+    installedFactory() = std::move(factory);
+}
+
+AlertPresenterFactory alertPresenterFactory() {
+    if (installedFactory()) return installedFactory();
+    return [] { return std::make_shared<LoggingAlertPresenter>(); };
+}

@@ -39,8 +39,8 @@ public:
                                    bool isCancelable);
 };
 
-// Until the dialogs exist: every alert becomes an error line, and an alert that presses itself does
-// so after its countdown on the clock.
+// Where no views are built in (the app layer's own tests): every alert becomes an error line, and an
+// alert that presses itself does so after its countdown on the clock.
 class LoggingAlertPresenter : public AlertPresenter {
 public:
     bool hasContext() const override { return true; }
@@ -50,3 +50,9 @@ public:
 
 // The registered presenter, or a process-wide LoggingAlertPresenter when none is.
 std::shared_ptr<AlertPresenter> alertPresenter();
+
+// What setupDI registers as the presenter: the views layer installs the one that shows real alerts
+// before the start; without it, a LoggingAlertPresenter.
+using AlertPresenterFactory = std::function<std::shared_ptr<AlertPresenter>()>;
+void setAlertPresenterFactory(AlertPresenterFactory factory);
+AlertPresenterFactory alertPresenterFactory();

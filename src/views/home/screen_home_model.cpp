@@ -1,23 +1,38 @@
 #include "views/home/screen_home_model.h"
 
+#include <QQuickWindow>
+
+#include "app/app.h"
+#include "app/app_ui.h"
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
+#include "app/models/events.h"
 #include "app/services/alert_presenter.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
-#include "platform/crash_reporting.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger.h"
+#include "support/tools/tools_event_bus.h"
+#include "support/utils/secret_mask.h"
 #include "support/utils/stack_trace.h"
+#include "views/dialogs/dialog_connect_model.h"
+#include "views/dialogs/dialog_routes.h"
+
+using namespace std::chrono_literals;
 
 namespace {
-void report(const std::exception_ptr& error, const QString& stack = {}) {
-    CrashReporting::instance().captureException(QStringLiteral("Error"), errorText(error), stack);
+// A real number as the log line shows it: "1024.0", "1023.5".
+QString realText(double value) {
+    QString text = QString::number(value, 'g', 12);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) text += QStringLiteral(".0");
+    return text;
 }
 }  // namespace
 
-ScreenHomeModel::ScreenHomeModel() {
+ScreenHomeModel::ScreenHomeModel(QObject* parent) : QObject(parent) {
     if (di.isRegistered<ServiceLogSender>()) di.get<ServiceLogSender>()->init();
     // From now on the debug overlay shows no icon.
     if (di.isRegistered<ServiceZarvinDebug>()) {
@@ -27,14 +42,108 @@ ScreenHomeModel::ScreenHomeModel() {
             logE(QStringLiteral("Failed store debug flag"), error);
         }
     }
+    if (di.isRegistered<ServiceDisplayScale>()) {
+        const auto scale = di.get<ServiceDisplayScale>();
+        scale_ = scale;
+        scaleListener_ = scale->addListener([this] { build(); });
+    }
+    if (di.isRegistered<ToolsEventBus>()) {
+        const auto bus = di.get<ToolsEventBus>();
+        designUpdates_ = bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { build(); });
+        contextUpdates_ =
+            bus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged&) { build(); });
+    }
+    AppUi::afterFirstFrame([weak = std::weak_ptr<bool>(mounted_), this] {
+        const auto live = weak.lock();
+        if (live && *live) onFirstFrame();
+    });
+    build();
 }
 
 ScreenHomeModel::~ScreenHomeModel() {
     *mounted_ = false;
+    if (const auto scale = scale_.lock()) scale->removeListener(scaleListener_);
+    serviceIconsTimer_.reset();
+    if (designUpdates_) designUpdates_->unsubscribe();
+    if (contextUpdates_) contextUpdates_->unsubscribe();
+}
+
+void ScreenHomeModel::build() {
+    const auto service = di.get<ServiceAppContext>();
+    const auto context = service->appContext();
+    const bool opened = context && context->orderOpened.value_or(false);
+    showIdle_ = context && !opened && !service->getGreetingPromoImages().isEmpty();
+    const Order* order = context && context->order ? &*context->order : nullptr;
+    showPayment_ = context && (context->isPaymentScreen() || (order && order->isPayed()));
+    hasClient_ = order && order->client;
+    showPromoBar_ =
+        !service->getPromotions().isEmpty() || (order && !order->loyalty.recommendations.isEmpty());
+    isWideScreen_ = !di.isRegistered<ServiceDisplayScale>() || di.get<ServiceDisplayScale>()->isWideScreen();
+    if (di.isRegistered<ServiceZarvinDesign>()) {
+        scaffoldColor_ = configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
+                                      [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
+                                      [](const DesignConfigModern& v) { return v.colorGeneralFF6060(); });
+        systemBarColor_ = configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
+                                       [](const DesignConfigClassic& v) { return v.colorPlain000000(); },
+                                       [](const DesignConfigModern& v) { return v.colorGeneralFF6060(); });
+        leftColumnColor_ = configSwitch([](const DesignConfigBasic& v) { return v.colorBasicF8F8F8(); },
+                                        [](const DesignConfigClassic& v) { return v.colorBasicF8F8F8(); },
+                                        [](const DesignConfigModern& v) { return v.colorBasicF0F0F0(); });
+    }
+    if (!showIdle_) {
+        QSizeF size = windowSize_.value_or(QSizeF());
+        if (!windowSize_) {
+            if (auto* window = AppUi::window()) size = QSizeF(window->size());
+        }
+        logI(QStringLiteral("ScreenParams isWideScreen[") +
+             (isWideScreen_ ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral("] width[") +
+             realText(size.width()) + QStringLiteral("] height[") + realText(size.height()) +
+             QStringLiteral("]"));
+    }
+    ++builds_;
+    emit changed();
+}
+
+void ScreenHomeModel::setShowServiceIcons(bool value) {
+    if (showServiceIcons_ == value) return;
+    showServiceIcons_ = value;
+    emit showServiceIconsChanged();
+}
+
+void ScreenHomeModel::onDoubleTap() {
+    setShowServiceIcons(!showServiceIcons_);
+    serviceIconsTimer_.reset();
+    if (showServiceIcons_) {
+        serviceIconsTimer_ = Clock::instance().singleShot(5s, [this] {
+            serviceIconsTimer_.reset();
+            setShowServiceIcons(false);
+        });
+    }
+}
+
+Json ScreenHomeModel::onDebugTap() const {
+    const auto terminals = di.get<ServiceTerminals>();
+    Json payload = Json::object();
+    payload["owner"] = "ScreenHomeState";
+    payload["terminalId"] = terminals->localTerminalId.toStdString();
+    Json config = nullptr;
+    if (terminals->connectData && terminals->connectData->config.data) {
+        config = terminals->connectData->config.data->toJson();
+        if (config.contains("settings_pin")) config["settings_pin"] = SecretMask::kMask.toStdString();
+    }
+    payload["config"] = config;
+    const auto context = di.get<ServiceAppContext>()->appContext();
+    payload["context"] = context ? context->toJson() : Json(nullptr);
+    payload["startPayloadData"] = App::startPayloadData ? App::startPayloadData->toJson() : Json(nullptr);
+    return payload;
+}
+
+QString ScreenHomeModel::debugText() const {
+    return QString::fromStdString(onDebugTap().dump(2));
 }
 
 void ScreenHomeModel::onFirstFrame() {
-    [[maybe_unused]] auto check = checkConfig();
+    spawn(checkConfig());
 }
 
 Task<void> ScreenHomeModel::checkConfig() {
@@ -43,12 +152,12 @@ Task<void> ScreenHomeModel::checkConfig() {
     // The retry of an alert runs a fresh check while this one ends with the alert.
     auto retry = [this, weak = std::weak_ptr<bool>(mounted_)] {
         const auto live = weak.lock();
-        if (live && *live) [[maybe_unused]]
-            auto again = checkConfig();
+        if (live && *live) spawn(checkConfig());
     };
 
     if (!di.get<ServicePayloads>()->rootPayload()) {
-        presenter->showConnectDialog(false);
+        // Staff must pair before anything else happens.
+        spawn(DialogConnectModel::show(false));
         co_return;
     }
 
@@ -63,7 +172,7 @@ Task<void> ScreenHomeModel::checkConfig() {
         if (!*mounted) co_return;
         if (failure) {
             logE(QStringLiteral("Failed get new token"), failure);
-            report(failure);
+            DialogRoutes::reportError(failure);
             co_await presenter->showAlert(AlertPresenter::errorRetry(errorText(failure), retry, false));
             co_return;
         }
@@ -77,7 +186,7 @@ Task<void> ScreenHomeModel::checkConfig() {
     }
     if (failure) {
         logE(QStringLiteral("Failed connect to terminals"), failure);
-        report(failure);
+        DialogRoutes::reportError(failure);
         if (*mounted)
             co_await presenter->showAlert(AlertPresenter::errorRetry(errorText(failure), retry, false));
         co_return;
@@ -90,6 +199,6 @@ Task<void> ScreenHomeModel::checkConfig() {
     }
     if (failure) {
         logE(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки"), failure);
-        report(failure, stackTraceText());
+        DialogRoutes::reportError(failure, stackTraceText());
     }
 }

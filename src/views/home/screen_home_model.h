@@ -1,28 +1,105 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
+#include <QColor>
+#include <QObject>
+#include <QSizeF>
 #include <memory>
+#include <optional>
 
+#include "app/services/service_display_scale.h"
+#include "support/libs/json_models/json_serializable_model.h"
 #include "support/utils/async.h"
+#include "support/utils/clock.h"
 
-// The start of the home screen that does not depend on its views: created with the screen, it
-// arms the log sender's timer and switches the debug overlay's icon off; after the first frame it
-// checks the pairing, the token and the connection.
-class ScreenHomeModel {
+template <class T>
+class EventBusSubscriber;
+struct EventDesignUpdate;
+struct EventAppContextChanged;
+
+// The home screen's view model. At its creation it arms the log sender's timer, switches the debug
+// overlay's icon off and listens for the rebuilds; after the first frame it checks the pairing, the
+// token and the connection. Every build chooses the idle slideshow or the main layout from the
+// current context, and the main layout's parts.
+class ScreenHomeModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool showIdle READ showIdle NOTIFY changed)
+    Q_PROPERTY(bool showPayment READ showPayment NOTIFY changed)
+    Q_PROPERTY(bool showPromoBar READ showPromoBar NOTIFY changed)
+    Q_PROPERTY(bool hasClient READ hasClient NOTIFY changed)
+    Q_PROPERTY(bool isWideScreen READ isWideScreen NOTIFY changed)
+    Q_PROPERTY(int leftFlex READ leftFlex NOTIFY changed)
+    Q_PROPERTY(int rightFlex READ rightFlex NOTIFY changed)
+    Q_PROPERTY(QColor scaffoldColor READ scaffoldColor NOTIFY changed)
+    Q_PROPERTY(QColor systemBarColor READ systemBarColor NOTIFY changed)
+    Q_PROPERTY(QColor leftColumnColor READ leftColumnColor NOTIFY changed)
+    Q_PROPERTY(int builds READ builds NOTIFY changed)
+    Q_PROPERTY(bool showServiceIcons READ showServiceIcons NOTIFY showServiceIconsChanged)
+
 public:
-    ScreenHomeModel();
-    ~ScreenHomeModel();
-    ScreenHomeModel(const ScreenHomeModel&) = delete;
-    ScreenHomeModel& operator=(const ScreenHomeModel&) = delete;
+    static inline const QString scaffoldKey = QStringLiteral("HomeScreen_ScaffoldKey");
 
-    // Called once by the UI after the window's first frame: starts checkConfig.
+    explicit ScreenHomeModel(QObject* parent = nullptr);
+    ~ScreenHomeModel() override;
+
+    bool showIdle() const { return showIdle_; }
+    bool showPayment() const { return showPayment_; }
+    bool showPromoBar() const { return showPromoBar_; }
+    bool hasClient() const { return hasClient_; }
+    bool isWideScreen() const { return isWideScreen_; }
+    int leftFlex() const { return isWideScreen_ ? 540 : 384; }
+    int rightFlex() const { return isWideScreen_ ? 484 : 384; }
+    QColor scaffoldColor() const { return scaffoldColor_; }
+    QColor systemBarColor() const { return systemBarColor_; }
+    QColor leftColumnColor() const { return leftColumnColor_; }
+    int builds() const { return builds_; }
+    bool showServiceIcons() const { return showServiceIcons_; }
+
+    // The window's logical size for the "ScreenParams" line; the UI's window when none is set.
+    void setWindowSize(std::optional<QSizeF> size) { windowSize_ = size; }
+
+    // Called once after the window's first frame: starts checkConfig.
     void onFirstFrame();
 
     // The connection check: the connect dialog without a pairing; otherwise a token when none is
     // held, connect, then subscribe. Never fails; its error alerts retry it.
     Task<void> checkConfig();
 
+    // A double tap on the main layout: the order view's service icons for 5 seconds.
+    Q_INVOKABLE void onDoubleTap();
+    // The screen's debug data, in order: terminalId, config (the PIN masked), context,
+    // startPayloadData.
+    Json onDebugTap() const;
+    Q_INVOKABLE QString debugText() const;
+
     bool isMounted() const { return *mounted_; }
 
+signals:
+    void changed();
+    void showServiceIconsChanged();
+
 private:
+    void build();
+    void setShowServiceIcons(bool value);
+
+    bool showIdle_ = false;
+    bool showPayment_ = false;
+    bool showPromoBar_ = false;
+    bool hasClient_ = false;
+    bool isWideScreen_ = true;
+    QColor scaffoldColor_;
+    QColor systemBarColor_;
+    QColor leftColumnColor_;
+    int builds_ = 0;
+    bool showServiceIcons_ = false;
+    std::optional<Clock::Timer> serviceIconsTimer_;
+    std::optional<QSizeF> windowSize_;
+
+    std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> designUpdates_;
+    std::shared_ptr<EventBusSubscriber<EventAppContextChanged>> contextUpdates_;
+    std::weak_ptr<ServiceDisplayScale> scale_;
+    ServiceDisplayScale::ListenerHandle scaleListener_ = 0;
     std::shared_ptr<bool> mounted_ = std::make_shared<bool>(true);
 };

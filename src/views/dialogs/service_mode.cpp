@@ -1,0 +1,26 @@
+#include "views/dialogs/service_mode.h"
+
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "support/app/di.h"
+#include "views/dialogs/dialog_connect_model.h"
+#include "views/dialogs/dialog_settings_pin_model.h"
+#include "views/dialogs/dialog_status_model.h"
+
+namespace ServiceMode {
+
+Task<bool> requestAccess() {
+    if (di.get<ServiceTerminals>()->getSettingsPin().isEmpty()) co_return true;
+    co_return co_await DialogSettingsPinModel::show();
+}
+
+Task<void> openSettings() {
+    if (!co_await requestAccess()) co_return;
+    if (!di.get<ServicePayloads>()->rootPayload()) {
+        co_await DialogConnectModel::show(true);
+    } else {
+        co_await DialogStatusModel::show();
+    }
+}
+
+}  // namespace ServiceMode

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Layouts
+import Lumeno.App
+import Lumeno.Views
+
+// The home screen: the idle slideshow alone, or the card column, the order column and the payment
+// overlay over both. The model decides; this file places.
+Item {
+    id: screen
+    objectName: "screenHome"
+
+    ScreenHomeModel {
+        id: model
+    }
+
+    // Stand-ins for the neighbouring views until they land; each is replaced by the real one.
+    component WidgetIdle: Rectangle { objectName: "widgetIdle"; color: model.scaffoldColor }
+    component WidgetAnonym: Rectangle { objectName: "widgetAnonym"; color: "transparent" }
+    component WidgetClient: Rectangle { objectName: "widgetClient"; color: "transparent" }
+    component WidgetPromoBar: Rectangle { objectName: "widgetPromoBar"; color: "transparent" }
+    component WidgetOrder: Rectangle {
+        property bool showServiceIcons: false
+        objectName: "widgetOrder"
+        color: "transparent"
+    }
+    component DialogPayment: Rectangle { objectName: "dialogPayment"; color: "transparent" }
+
+    Loader {
+        anchors.fill: parent
+        active: model.showIdle
+        sourceComponent: WidgetIdle {}
+    }
+
+    Rectangle {
+        id: scaffold
+        objectName: "HomeScreen_ScaffoldKey"
+        anchors.fill: parent
+        visible: !model.showIdle
+        color: model.scaffoldColor
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            Rectangle {
+                objectName: "homeLeftColumn"
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: model.leftFlex
+                color: model.leftColumnColor
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.topMargin: Design.h(20)
+                    anchors.bottomMargin: Design.h(20)
+                    spacing: Design.h(20)
+
+                    Loader {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: Design.w(20)
+                        Layout.rightMargin: Design.w(20)
+                        sourceComponent: model.hasClient ? clientCard : anonymCard
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+
+                        Loader {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            active: model.showPromoBar
+                            sourceComponent: WidgetPromoBar {}
+                        }
+                    }
+                }
+            }
+
+            WidgetOrder {
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: model.rightFlex
+                showServiceIcons: model.showServiceIcons
+            }
+        }
+
+        Loader {
+            anchors.fill: parent
+            active: model.showPayment
+            sourceComponent: DialogPayment {}
+        }
+
+        TapHandler {
+            onDoubleTapped: model.onDoubleTap()
+        }
+    }
+
+    Component { id: anonymCard; WidgetAnonym {} }
+    Component { id: clientCard; WidgetClient {} }
+}

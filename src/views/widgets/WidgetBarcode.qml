@@ -1,0 +1,37 @@
+import QtQuick
+import Lumeno.Views
+
+// A QR code or barcode of the data in a square of the given side, drawn in black.
+Item {
+    id: root
+
+    // Item has a "data" property of its own.
+    required property string barcodeData
+    // "qr", "ean13", "code128", ...; any other type draws a QR code.
+    property string codeType: "qr"
+    required property real size
+
+    implicitWidth: size
+    implicitHeight: size
+    width: size
+    height: size
+
+    WidgetBarcodeModel {
+        id: vm
+        data: root.barcodeData
+        codeType: root.codeType
+        size: root.size
+    }
+
+    Image {
+        objectName: "barcodeImage"
+        anchors.fill: parent
+        source: vm.source
+        sourceSize.width: Math.ceil(root.size * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(root.size * Screen.devicePixelRatio)
+        fillMode: Image.PreserveAspectFit
+        smooth: false
+        cache: false
+        visible: vm.source.toString() !== ""
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/services/alert_presenter.h"
+
+// The services' alerts as real WidgetAlerts on the main navigator. The connect dialog is still
+// only written to the log.
+class WidgetAlertPresenter : public AlertPresenter {
+public:
+    bool hasContext() const override;
+    Task<void> showAlert(AlertRequest request) override;
+    void showConnectDialog(bool isCancelable) override;
+
+private:
+    LoggingAlertPresenter log_;
+};

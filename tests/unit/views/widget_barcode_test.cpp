@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QSvgRenderer>
+
+#include "support/app/di.h"
+#include "support/libs/logger/logger.h"
+#include "support/libs/logger/logger_setup.h"
+#include "views/widgets/barcode_generator.h"
+#include "views/widgets/widget_barcode_model.h"
+
+namespace {
+
+struct Capture : LogOutput {
+    std::vector<LogEntry> entries;
+    void output(const OutputEntry& entry) override { entries.push_back(entry.entry); }
+};
+
+class WidgetBarcodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        di.reset();
+        capture = std::make_shared<Capture>();
+        registerLogger(false, 5000, 500, 0.2, {capture});
+    }
+    void TearDown() override { di.reset(); }
+
+    // A model as QML makes it: the inputs first, then shown.
+    static std::unique_ptr<WidgetBarcodeModel> shown(const QString& data, const QString& type,
+                                                     double size = 200) {
+        auto model = std::make_unique<WidgetBarcodeModel>();
+        model->classBegin();
+        model->setData(data);
+        model->setCodeType(type);
+        model->setSize(size);
+        model->componentComplete();
+        return model;
+    }
+    std::vector<LogEntry> barcodeErrors() const {
+        std::vector<LogEntry> found;
+        for (const auto& entry : capture->entries) {
+            if (entry.message.contains(QStringLiteral("Barcode"))) found.push_back(entry);
+        }
+        return found;
+    }
+
+    std::shared_ptr<Capture> capture;
+};
+
+}  // namespace
+
+TEST_F(WidgetBarcodeTest, TypeNamesPickTheirSymbologyAndEverythingElseDrawsQr) {
+    struct Case {
+        const char* type;
+        const char* data;
+        const char* drawn;
+    } cases[] = {
+        {" QR ", "https://example.com/q?id=1", "qr"},
+        {"qr", "Привет, гость", "qr"},
+        {"EAN13", "4006381333931", "ean13"},
+        {" ean13", "400638133393", "ean13"},
+        {"code128", "ABC-123 abc", "code128"},
+        {"Code39", "CODE 39", "code39"},
+        {"upca", "03600029145", "upca"},
+        {"UPCE", "0123456", "upce"},
+        {"ean8", "9638507", "ean8"},
+        {"ean5", "54495", "ean5"},
+        {"ean2", "05", "ean2"},
+        {"unknown", "4006381333931", "qr"},
+        {"", "data", "qr"},
+        {"datamatrix", "data", "qr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const auto model = shown(QString::fromUtf8(c.data), QString::fromUtf8(c.type));
+        EXPECT_EQ(model->drawnType(), QLatin1String(c.drawn));
+        QSvgRenderer renderer(model->svg().toUtf8());
+        EXPECT_TRUE(renderer.isValid());
+        EXPECT_TRUE(model->svg().contains(QStringLiteral("fill=\"#000000\"")));
+        EXPECT_FALSE(model->svg().contains(QStringLiteral("#FFFFFF"), Qt::CaseInsensitive));
+        EXPECT_TRUE(model->source().toString().startsWith(QStringLiteral("data:image/svg+xml;base64,")));
+    }
+    EXPECT_TRUE(barcodeErrors().empty());
+}
+
+TEST_F(WidgetBarcodeTest, DataTheSymbologyRefusesIsLoggedAndDrawnAsQr) {
+    struct Case {
+        const char* type;
+        const char* data;
+    } cases[] = {
+        {"EAN13", "12345"},           // too short: would be an EAN-5 add-on to zint
+        {"ean13", "40063813339310"},  // too long
+        {"ean13", "4006381333932"},   // wrong check digit
+        {"ean13", "ABCDEFGHIJKLM"},
+        {"ean13", "400638133393+12"},  // no add-ons through this type
+        {"ean8", "123"},
+        {"upca", "0360002914A"},
+        {"ean2", "123"},
+        {"code39", "Ωmega"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        capture->entries.clear();
+        const auto model = shown(QString::fromUtf8(c.data), QString::fromUtf8(c.type));
+        EXPECT_EQ(model->drawnType(), QStringLiteral("qr"));
+        EXPECT_FALSE(model->svg().isEmpty());
+        const auto errors = barcodeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].level, LogLevel::error);
+        EXPECT_EQ(errors[0].message, QStringLiteral("Barcode error"));
+        ASSERT_TRUE(errors[0].error.has_value());
+        EXPECT_FALSE(errors[0].error->isEmpty());
+    }
+}
+
+TEST_F(WidgetBarcodeTest, DataNoCodeTakesLeavesAnEmptySquare) {
+    const auto model = shown(QString(), QStringLiteral("qr"));
+    EXPECT_TRUE(model->svg().isEmpty());
+    EXPECT_TRUE(model->source().isEmpty());
+    EXPECT_TRUE(model->drawnType().isEmpty());
+    const auto errors = barcodeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, QStringLiteral("Barcode error"));
+}
+
+TEST_F(WidgetBarcodeTest, RegeneratedOnlyWhenDataTypeOrSizeChange) {
+    auto model = std::make_unique<WidgetBarcodeModel>();
+    model->classBegin();
+    model->setData(QStringLiteral("4006381333931"));
+    model->setCodeType(QStringLiteral("ean13"));
+    model->setSize(100);
+    EXPECT_EQ(model->generation(), 0);  // not before it is shown
+    model->componentComplete();
+    EXPECT_EQ(model->generation(), 1);
+    const QString ean = model->svg();
+
+    struct Step {
+        std::function<void(WidgetBarcodeModel&)> change;
+        int generation;
+        const char* drawn;
+    } steps[] = {
+        {[](auto& m) { m.setData(QStringLiteral("4006381333931")); }, 1, "ean13"},
+        {[](auto& m) { m.setSize(100); }, 1, "ean13"},
+        {[](auto& m) { m.setCodeType(QStringLiteral("ean13")); }, 1, "ean13"},
+        {[](auto& m) { m.setData(QStringLiteral("9780201379624")); }, 2, "ean13"},
+        {[](auto& m) { m.setSize(150); }, 3, "ean13"},
+        {[](auto& m) { m.setCodeType(QStringLiteral("qr")); }, 4, "qr"},
+        {[](auto& m) { m.setCodeType(QStringLiteral("QR")); }, 5, "qr"},
+    };
+    for (const auto& step : steps) {
+        step.change(*model);
+        EXPECT_EQ(model->generation(), step.generation);
+        EXPECT_EQ(model->drawnType(), QLatin1String(step.drawn));
+    }
+    EXPECT_NE(model->svg(), ean);
+}
+
+TEST_F(WidgetBarcodeTest, HumanReadableTextIsEscaped) {
+    // Code 128 writes its data under the bars.
+    const BarcodeSvg picture = BarcodeGenerator::generate(QStringLiteral("a<b&c"), BarcodeType::code128);
+    ASSERT_TRUE(picture.svg.has_value());
+    EXPECT_TRUE(picture.svg->contains(QStringLiteral("a&lt;b&amp;c")));
+    EXPECT_TRUE(QSvgRenderer(picture.svg->toUtf8()).isValid());
+}
