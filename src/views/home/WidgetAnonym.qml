@@ -46,23 +46,14 @@ Item {
                 lineHeightMode: root.look.loyaltyStyle.lineHeightMode
             }
         }
-        // Stands for the designed barcode until it lands.
-        Rectangle {
+        WidgetBarcode {
             id: qr
             objectName: "anonymQr"
             visible: vm.qrShown
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            width: Design.f(168); height: width
-            color: "transparent"
-            border.width: 2
-            border.color: root.look.textColor
-            Text {
-                anchors.centerIn: parent
-                text: "QR"
-                textFormat: Text.PlainText
-                font: root.look.greetingStyle.font
-                color: root.look.textColor
-            }
+            barcodeData: vm.qrData
+            codeType: "qr"
+            size: Design.f(168)
         }
     }
 }

@@ -59,42 +59,10 @@ Rectangle {
         }
     }
 
-    // Stands for the designed page indicator until it lands.
-    Item {
+    WidgetSliderIndicator {
         objectName: "idleIndicator"
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: Design.h(20) }
-        visible: root.count > 1
-        width: root.count >= 6 ? 50 : dots.width + 10
-        height: root.count >= 6 ? 20 : dots.height + 10
-        Rectangle {
-            anchors.fill: parent
-            radius: root.count >= 6 ? 12 : height / 2
-            color: Design.color("colorPlainFFFFFF", "colorBasic080808", "colorBasicF0F0F0")
-            opacity: 0.8
-        }
-        Row {
-            id: dots
-            visible: root.count < 6
-            anchors.centerIn: parent
-            spacing: 5
-            Repeater {
-                model: root.count < 6 ? root.count : 0
-                Rectangle {
-                    required property int index
-                    width: 8; height: 8; radius: 4
-                    color: index === vm.pager.currentIndex
-                           ? Design.color("colorGeneralFF1E1E", "colorGeneralD1B155", "colorGeneralFF6060")
-                           : Design.color("colorBasicD8D8D8", "colorDark808080", "colorBasicD0D0D0")
-                }
-            }
-        }
-        Text {
-            visible: root.count >= 6
-            anchors.centerIn: parent
-            text: (vm.pager.currentIndex + 1) + " / " + root.count
-            textFormat: Text.PlainText
-            font: Design.style("styleSmall12").font
-            color: Design.color("colorPlain000000", "colorBasicF8F8F8", "colorPlain000000")
-        }
+        count: root.count
+        currentIndex: vm.pager.currentIndex
     }
 }

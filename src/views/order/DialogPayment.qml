@@ -85,29 +85,11 @@ Rectangle {
                 source: "qrc:/assets/icons/promo_done.svg"
                 color: root.look.successColor
             }
-            // Stands for the designed progress indicator until it lands.
             Item {
                 objectName: "paymentProgress"
                 visible: !vm.paid
                 width: parent.width; height: Design.f(50)
-                Row {
-                    anchors.centerIn: parent
-                    spacing: Design.f(10)
-                    Repeater {
-                        model: 3
-                        Rectangle {
-                            required property int index
-                            width: Design.f(12); height: width; radius: width / 2
-                            color: root.look.accentColor
-                            SequentialAnimation on opacity {
-                                loops: Animation.Infinite
-                                PauseAnimation { duration: index * 200 }
-                                NumberAnimation { from: 1; to: 0.2; duration: 400 }
-                                NumberAnimation { from: 0.2; to: 1; duration: 400 }
-                            }
-                        }
-                    }
-                }
+                WidgetAppProgressIndicator { anchors.centerIn: parent }
             }
             Item { width: 1; height: Design.h(40) }
         }
