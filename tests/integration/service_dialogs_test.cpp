@@ -3,8 +3,8 @@
 #include "support/tools/tools_navigator.h"
 #include "views/dialogs/dialog_connect_model.h"
 #include "views/dialogs/dialog_settings_pin_model.h"
-#include "views/widgets/widget_alert.h"
 #include "views/dialogs/dialog_status.h"
+#include "views/widgets/widget_alert.h"
 
 using Route = FakeBackEnd::Route;
 
@@ -102,8 +102,7 @@ TEST_F(ServiceDialogs, ConfirmedPairingConnectsAndOpensTheStatus) {
     model->setCode(QStringLiteral("1234"));
     model->onButtonTap();
     ASSERT_TRUE(waitForTop(WidgetAlert::routeName));
-    EXPECT_EQ(alertOnTop().params().message.value_or(QString()),
-              "Подключить дисплей к ресторану «Ромашка»?");
+    EXPECT_EQ(alertOnTop().params().message.value_or(QString()), "Подключить дисплей к ресторану «Ромашка»?");
     EXPECT_EQ(alertOnTop().params().onButtonTapResult, QStringLiteral("true"));
     navigator().pop(RouteResult::of(QStringLiteral("true")));
     ASSERT_TRUE(waitForTop(DialogStatus::routeName));
@@ -142,8 +141,7 @@ TEST_F(ServiceDialogs, UnbindingLeavesOnlyTheConnectDialog) {
     pair();
     spawn(DialogStatus::unbind());
     ASSERT_TRUE(waitForTop(WidgetAlert::routeName));
-    EXPECT_EQ(alertOnTop().params().message.value_or(QString()),
-              "Отключить дисплей от ресторана «Ромашка»?");
+    EXPECT_EQ(alertOnTop().params().message.value_or(QString()), "Отключить дисплей от ресторана «Ромашка»?");
     navigator().pop();  // cancelled: nothing changes
     settle();
     EXPECT_EQ(routes(), QStringList{"ScreenHome"});

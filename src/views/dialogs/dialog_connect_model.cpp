@@ -174,7 +174,8 @@ Task<void> DialogConnectModel::onResponsePayload(RootPayload payload, std::share
     auto alive = alive_;
     const QString restaurant = payload.payload.terminalInfo.restaurant.name;
     WidgetAlert::Params params;
-    params.message = DialogRoutes::substituteFirst(AppTranslates::connectConfirmMessage.toString(), restaurant);
+    params.message =
+        DialogRoutes::substituteFirst(AppTranslates::connectConfirmMessage.toString(), restaurant);
     params.buttonText = AppTranslates::connectConfirmAccept.toUpperCaseIfDefault();
     params.onButtonTapResult = QStringLiteral("true");
     params.secondaryButtonText = AppTranslates::buttonCancel.toUpperCaseIfDefault();
