@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include "app/models/events.h"
 #include "app/services/service_dish_images.h"
 #include "await.h"
+#include "edge_png.h"
 #include "peers/fake_http_peer.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger_setup.h"
@@ -18,19 +18,6 @@
 #include "support/tools/tools_storage.h"
 
 namespace {
-// A 4x3 PNG: red everywhere but the bottom corners.
-QByteArray png(QColor bottomLeft, QColor bottomRight, QImage::Format format = QImage::Format_ARGB32) {
-    QImage image(4, 3, format);
-    image.fill(Qt::red);
-    image.setPixelColor(0, 2, bottomLeft);
-    image.setPixelColor(3, 2, bottomRight);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 const QColor kLeft = QColor(0x10, 0x20, 0x30, 0xFF);
 const QColor kRight = QColor(0xA0, 0xB0, 0xC0, 0x80);
 
@@ -44,8 +31,8 @@ protected:
         di.registerLazySingleton<ImageCacheManager>(
             [folder] { return std::make_shared<ImageCacheManager>(folder); });
         ASSERT_TRUE(peer.start());
-        peer.answer("GET", "/dish.png", ScriptedAnswer::text(200, png(kLeft, kRight), "image/png"));
-        peer.answer("GET", "/other.png", ScriptedAnswer::text(200, png(kRight, kLeft), "image/png"));
+        peer.answer("GET", "/dish.png", ScriptedAnswer::text(200, edgePng(kLeft, kRight), "image/png"));
+        peer.answer("GET", "/other.png", ScriptedAnswer::text(200, edgePng(kRight, kLeft), "image/png"));
         subscription = di.get<ToolsEventBus>()->subscribe<EventDishImageLoaded>(
             [this](const EventDishImageLoaded& event) { events << event.url; });
     }
@@ -104,7 +91,7 @@ TEST_F(DishImagesTest, ImagesAreFetchedWithTheImageTypesAndKeptUnderTheHashOfThe
                              QCryptographicHash::hash(dish.toUtf8(), QCryptographicHash::Sha256).toHex());
     QFile stored(file.path);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    EXPECT_EQ(stored.readAll(), png(kLeft, kRight));
+    EXPECT_EQ(stored.readAll(), edgePng(kLeft, kRight));
 }
 
 TEST_F(DishImagesTest, AChangedModeForgetsTheColoursUntilTheImagesAreFetchedAgain) {
@@ -156,7 +143,7 @@ TEST_F(DishImagesTest, AColourTextModeColoursEveryDish) {
 TEST_F(DishImagesTest, RefusedAndFailedFetchesStoreNoColour) {
     setMode(QStringLiteral("color_right"));
     ImageCacheManager::maxFileBytes = 64;
-    peer.answer("GET", "/big.png", ScriptedAnswer::text(200, png(kLeft, kRight), "image/png"));
+    peer.answer("GET", "/big.png", ScriptedAnswer::text(200, edgePng(kLeft, kRight), "image/png"));
     peer.answer("GET", "/missing.png", ScriptedAnswer::text(404, "no", "text/plain"));
     peer.answer("GET", "/text.png", ScriptedAnswer::text(200, "plain text", "image/png"));
     QImage deep(2, 2, QImage::Format_RGBA64);
@@ -166,7 +153,7 @@ TEST_F(DishImagesTest, RefusedAndFailedFetchesStoreNoColour) {
     buffer.open(QIODevice::WriteOnly);
     deep.save(&buffer, "PNG");
     peer.answer("GET", "/deep.png", ScriptedAnswer::text(200, deepPng, "image/png"));
-    ASSERT_GT(png(kLeft, kRight).size(), 64);
+    ASSERT_GT(edgePng(kLeft, kRight).size(), 64);
 
     const QString refused[] = {QStringLiteral("ftp://127.0.0.1/dish.png"),
                                QStringLiteral("file:///etc/hostname"), QStringLiteral("dish.png"), QString()};

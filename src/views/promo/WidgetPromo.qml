@@ -1,0 +1,235 @@
+import QtQuick
+import Lumeno.App
+import Lumeno.Views
+
+// A promotion card: the picture, the tag chips and the fitted name, laid out for the active variant.
+Item {
+    id: root
+    required property var promotion
+    required property bool isSinglePromotion
+
+    WidgetPromoModel {
+        id: promo
+        promotion: root.promotion
+        isSinglePromotion: root.isSinglePromotion
+    }
+
+    // Background picture: the placeholder without an address or after a failure, a shimmer while loading.
+    Item {
+        id: picture
+        anchors.fill: parent
+        anchors.margins: promo.variant === "modern" ? 10 : 0
+
+        Rectangle {
+            anchors.fill: parent
+            color: promo.pictureBackground
+            radius: promo.cornerRadius
+        }
+        Image {
+            id: networkPicture
+            objectName: "promoPicture"
+            anchors.fill: parent
+            visible: !promo.showStub && status === Image.Ready
+            source: promo.pictureSource
+            sourceSize: Qt.size(width, height)
+            asynchronous: true
+            cache: false
+            onStatusChanged: if (status === Image.Error) promo.imageViewFailed("cannot show " + promo.imageSource)
+        }
+        Loader {
+            anchors.fill: parent
+            active: promo.showStub
+            sourceComponent: WidgetPromoStub { radius: promo.cornerRadius }
+        }
+        WidgetShimmerPlaceholder {
+            objectName: "promoShimmer"
+            anchors.fill: parent
+            placeholderHeight: height
+            visible: promo.loading || (!promo.showStub && networkPicture.status === Image.Loading)
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: promo.variant === "classic" ? classicLayout
+                       : promo.variant === "modern" ? modernLayout : basicLayout
+    }
+
+    component Chip: Rectangle {
+        id: chip
+        required property var tag
+        property real chipHeight: 20
+        property real padding: 8
+        property bool ellipsis: false
+        height: chipHeight
+        implicitWidth: chipText.implicitWidth + 2 * padding
+        width: implicitWidth
+        color: tag.fill
+        border.color: tag.border
+        Text {
+            id: chipText
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, chip.width - 2 * chip.padding)
+            text: chip.tag.text
+            textFormat: Text.PlainText
+            color: chip.tag.textColor
+            font: promo.tagStyle.font
+            elide: chip.ellipsis ? Text.ElideRight : Text.ElideNone
+            maximumLineCount: 1
+        }
+    }
+
+    Component {
+        id: basicLayout
+        Item {
+            Item {
+                anchors.fill: parent
+                anchors.leftMargin: Design.w(20)
+                anchors.rightMargin: Design.w(20)
+                anchors.topMargin: Design.h(20)
+                anchors.bottomMargin: promo.bottomRoom
+                Flow {
+                    id: basicChips
+                    width: parent.width
+                    spacing: Design.w(5)
+                    Repeater {
+                        model: promo.tags
+                        delegate: Chip {
+                            required property var modelData
+                            tag: modelData
+                            radius: 4
+                            chipHeight: Design.h(20)
+                            padding: Design.w(8)
+                        }
+                    }
+                }
+                WidgetPromoName {
+                    anchors.top: basicChips.bottom
+                    anchors.topMargin: promo.tags.length > 0 ? Design.h(10) : 0
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    name: promo.name
+                    maxLines: 3
+                }
+            }
+        }
+    }
+
+    Component {
+        id: classicLayout
+        Item {
+            WidgetPromoImageToneClassic {
+                anchors.fill: parent
+                baseColor: promo.toneBase
+                gradientColor: promo.toneGradient
+                radius: promo.cornerRadius
+            }
+            // The frame: the top, both sides, and a 100-long piece at each bottom corner.
+            Item {
+                id: frame
+                anchors.fill: parent
+                anchors.leftMargin: Design.w(10)
+                anchors.rightMargin: Design.w(10)
+                anchors.topMargin: Design.h(10)
+                anchors.bottomMargin: Design.h(10)
+                Rectangle { width: parent.width; height: 1.5; color: promo.frameColor }
+                Rectangle { width: 1.5; height: parent.height; color: promo.frameColor }
+                Rectangle { x: parent.width - 1.5; width: 1.5; height: parent.height; color: promo.frameColor }
+                Rectangle { y: parent.height - 1.5; width: Math.min(100, parent.width / 2); height: 1.5; color: promo.frameColor }
+                Rectangle { x: parent.width - width; y: parent.height - 1.5; width: Math.min(100, parent.width / 2); height: 1.5; color: promo.frameColor }
+            }
+            Row {
+                id: classicChips
+                anchors.right: frame.right
+                anchors.rightMargin: 15
+                anchors.top: frame.top
+                anchors.topMargin: Design.h(15)
+                spacing: Design.w(5)
+                Repeater {
+                    model: promo.tags
+                    delegate: Chip {
+                        required property var modelData
+                        tag: modelData
+                        chipHeight: 20
+                        padding: 8
+                    }
+                }
+            }
+            WidgetPromoName {
+                anchors.top: classicChips.bottom
+                anchors.topMargin: 10
+                anchors.bottom: frame.bottom
+                anchors.bottomMargin: 10
+                anchors.left: frame.left
+                anchors.right: frame.right
+                anchors.leftMargin: 15
+                anchors.rightMargin: 15
+                name: promo.name
+                maxLines: 3
+            }
+        }
+    }
+
+    Component {
+        id: modernLayout
+        Item {
+            Item {
+                id: inset
+                anchors.fill: parent
+                anchors.margins: 10
+                // Transparent at the bottom to opaque black at the top, over the upper part.
+                Rectangle {
+                    width: parent.width
+                    height: parent.height * 0.5727272727272728
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: "black" }
+                        GradientStop { position: 1; color: "transparent" }
+                    }
+                }
+            }
+            // Marks at the corners and full-height side lines.
+            Item {
+                anchors.fill: parent
+                Rectangle { width: 2; height: parent.height; color: promo.frameColor }
+                Rectangle { x: parent.width - 2; width: 2; height: parent.height; color: promo.frameColor }
+                Rectangle { width: 45; height: 2; color: promo.frameColor }
+                Rectangle { x: parent.width - 45; width: 45; height: 2; color: promo.frameColor }
+                Rectangle { y: parent.height - 2; width: 20; height: 2; color: promo.frameColor }
+                Rectangle { x: parent.width - 20; y: parent.height - 2; width: 20; height: 2; color: promo.frameColor }
+            }
+            WidgetPromoName {
+                anchors.top: parent.top
+                anchors.topMargin: 35
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 35
+                anchors.rightMargin: 35
+                anchors.bottom: modernChips.top
+                anchors.bottomMargin: 10
+                name: promo.name
+                maxLines: 2
+            }
+            Column {
+                id: modernChips
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 30
+                width: parent.width - 70
+                spacing: 10
+                Repeater {
+                    model: promo.tags
+                    delegate: Chip {
+                        required property var modelData
+                        tag: modelData
+                        chipHeight: 30
+                        padding: 12
+                        ellipsis: true
+                        border.width: 2
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, modernChips.width)
+                    }
+                }
+            }
+        }
+    }
+}

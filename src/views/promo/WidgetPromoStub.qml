@@ -1,0 +1,24 @@
+import QtQuick
+import Lumeno.Views
+
+// The promotion placeholder picture: filling the width, aligned to the bottom centre.
+Item {
+    id: root
+    property real radius: 0
+
+    PlaceholderPictureModel {
+        id: placeholder
+        kind: "promotion"
+        radius: root.radius
+    }
+
+    Image {
+        objectName: "promoStub"
+        anchors.fill: parent
+        source: placeholder.roundedSource
+        sourceSize: placeholder.fromNetwork ? undefined : Qt.size(width, height)
+        fillMode: placeholder.fromNetwork ? Image.PreserveAspectCrop : Image.Stretch
+        verticalAlignment: Image.AlignBottom
+        asynchronous: true
+    }
+}

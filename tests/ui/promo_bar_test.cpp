@@ -1,0 +1,161 @@
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "edge_png.h"
+#include "peers/fake_http_peer.h"
+#include "promo_services.h"
+#include "ui/ui_fixture.h"
+#include "views/promo/promo_items.h"
+#include "views/views_qml.h"
+
+namespace {
+// A picture with some depth: a diagonal gradient and a round dish.
+QByteArray photo(QColor from, QColor to) {
+    QImage image(360, 360, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 360, 360);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    painter.fillRect(image.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xF4, 0xE8, 0xD8));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(180, 230), 110, 80);
+    painter.setBrush(QColor(0xC8, 0x50, 0x30));
+    painter.drawEllipse(QPointF(180, 225), 60, 40);
+    painter.end();
+    return pngBytes(image);
+}
+
+class PromoBarTest : public RootFrameTest {
+protected:
+    void SetUp() override {
+        registerPromoServices(cacheDir.path());
+        registerViewsQml();
+        ASSERT_TRUE(peer.start());
+        peer.answer("GET", "/promo.png",
+                    ScriptedAnswer::text(200, photo(QColor(0x40, 0x10, 0x10), Qt::black), "image/png"));
+        peer.answer("GET", "/dish1.png",
+                    ScriptedAnswer::text(200, photo(Qt::white, QColor(0xE0, 0xE0, 0xE0)), "image/png"));
+        peer.answer("GET", "/dish2.png",
+                    ScriptedAnswer::text(200, photo(QColor(0xF0, 0xE0, 0xC0), Qt::white), "image/png"));
+        RootFrameTest::SetUp();
+        window()->showNormal();
+    }
+    void TearDown() override { RootFrameTest::TearDown(); }
+    QString url(const char* path) const { return peer.baseUrl() + QString::fromLatin1(path); }
+
+    QVariantList promotions() const {
+        Promotion shortName;
+        shortName.name = QStringLiteral("Кофе −50%");
+        shortName.tags = {QStringLiteral("Новинка"), QStringLiteral("Утро")};
+        shortName.imageUrl = url("/promo.png");
+        Promotion longName;
+        longName.name = QStringLiteral(
+            "Второй десерт @GENERAL@в подарок@GENERAL@ при заказе от 1 500 ₽ "
+            "каждый "
+            "будний "
+            "день");
+        longName.tags = {QStringLiteral("Акция")};
+        longName.imageUrl = url("/promo.png");
+        Promotion stub;
+        stub.name = QStringLiteral("Комбо дня");
+        return PromoItems::toVariantList(QList<Promotion>{shortName, longName, stub});
+    }
+    QVariantList recommendations() const {
+        QList<Recommendation> dishes;
+        const char* names[] = {"Салат Цезарь с курицей", "Борщ",
+                               "Лосось на гриле с овощами и соусом терияки"};
+        const char* pictures[] = {"/dish1.png", "/dish2.png", ""};
+        for (int i = 0; i < 3; ++i) {
+            Recommendation dish;
+            dish.name = QString::fromUtf8(names[i]);
+            dish.imageUrl = *pictures[i] ? url(pictures[i]) : QString();
+            dish.price = 450 + 1050 * i;
+            dish.weight = 250;
+            dish.weightType = QStringLiteral("г");
+            dishes.push_back(dish);
+        }
+        return PromoItems::toVariantList(dishes);
+    }
+    // The test page with the pager where the home screen puts it.
+    auto pushPager(const QVariantList& promotions, const QVariantList& recommendations) {
+        RoutePage page = fixturePage("PromoBarPage.qml");
+        page.properties = {{QStringLiteral("promotions"), promotions},
+                           {QStringLiteral("recommendations"), recommendations}};
+        return capture(AppUi::navigatorKey()->push(page));
+    }
+    void showPage(int page) {
+        QQuickItem* pager = find("keyPager");
+        ASSERT_NE(pager, nullptr);
+        QMetaObject::invokeMethod(pager, "jumpTo", Q_ARG(QVariant, page));
+        settle(900);
+    }
+
+    QTemporaryDir cacheDir;
+    FakeHttpPeer peer;
+};
+}  // namespace
+
+TEST_F(PromoBarTest, PagesOfEveryVariantAtTheThreeSizes) {
+    auto pushed = pushPager(promotions(), recommendations());
+    settle();
+    QQuickItem* bar = find("promoBarUnderTest");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->property("currentIndex").toInt(), 0);
+    ASSERT_NE(find("promoIndicator"), nullptr);
+    EXPECT_TRUE(find("promoIndicator")->isVisible());
+
+    const QList<QSize> sizes = {{1024, 768}, {1920, 1080}, {1280, 1024}};
+    const char* presets[] = {"basic", "classic", "modern"};
+    for (const char* preset : presets) {
+        di.get<ServiceZarvinDesign>()->setDesignConfigType(QString::fromLatin1(preset));
+        for (const QSize& size : sizes) {
+            resizeTo(size.width(), size.height());
+            // Ten rounds in: item p of page 10n + p.
+            for (int item = 0; item < 4; ++item) {
+                showPage(40 + item);
+                EXPECT_EQ(bar->property("currentIndex").toInt(), item)
+                    << find("keyPager")->property("contentX").toDouble() << " "
+                    << find("keyPager")->property("originX").toDouble() << " "
+                    << find("keyPager")->property("width").toDouble();
+                saveScreenshot(QStringLiteral("promo_%1_%2x%3_item%4.png")
+                                   .arg(QString::fromLatin1(preset))
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(item));
+            }
+        }
+    }
+}
+
+TEST_F(PromoBarTest, ASinglePromotionHasNoIndicatorAndDoesNotSwipe) {
+    auto pushed = pushPager(promotions().mid(0, 1), {});
+    resizeTo(1024, 768);
+    settle();
+    QQuickItem* pager = find("keyPager");
+    ASSERT_NE(pager, nullptr);
+    EXPECT_FALSE(pager->property("interactive").toBool());
+    EXPECT_EQ(pager->property("count").toInt(), 1);
+    EXPECT_FALSE(find("promoIndicator")->isVisible());
+    saveScreenshot(QStringLiteral("promo_single_1024x768.png"));
+}
+
+TEST_F(PromoBarTest, TheAutoAdvanceTurnsToTheNextItemAfterSixSeconds) {
+    auto pushed = pushPager(promotions(), recommendations());
+    resizeTo(1024, 768);
+    settle();
+    QQuickItem* bar = find("promoBarUnderTest");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->property("currentIndex").toInt(), 0);
+    clock.advance(std::chrono::milliseconds(5999));
+    settle(700);
+    EXPECT_EQ(bar->property("currentIndex").toInt(), 0);
+    clock.advance(std::chrono::milliseconds(1));
+    settle(900);  // the 500 ms slide runs on real time
+    EXPECT_EQ(bar->property("currentIndex").toInt(), 1);
+    clock.advance(std::chrono::milliseconds(6000));
+    settle(900);
+    EXPECT_EQ(bar->property("currentIndex").toInt(), 2);
+}
