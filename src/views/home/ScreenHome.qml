@@ -31,12 +31,14 @@ Item {
         sourceComponent: WidgetIdle {}
     }
 
-    Rectangle {
+    WidgetAppScaffold {
         id: scaffold
         objectName: "HomeScreen_ScaffoldKey"
         anchors.fill: parent
         visible: !model.showIdle
-        color: model.scaffoldColor
+        backgroundColor: model.scaffoldColor
+        statusColor: model.systemBarColor
+        systemBars: true
 
         RowLayout {
             anchors.fill: parent
