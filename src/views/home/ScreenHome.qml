@@ -13,18 +13,6 @@ Item {
         id: model
     }
 
-    // Stand-ins for the neighbouring views until they land; each is replaced by the real one.
-    component WidgetIdle: Rectangle { objectName: "widgetIdle"; color: model.scaffoldColor }
-    component WidgetAnonym: Rectangle { objectName: "widgetAnonym"; color: "transparent" }
-    component WidgetClient: Rectangle { objectName: "widgetClient"; color: "transparent" }
-    component WidgetPromoBar: Rectangle { objectName: "widgetPromoBar"; color: "transparent" }
-    component WidgetOrder: Rectangle {
-        property bool showServiceIcons: false
-        objectName: "widgetOrder"
-        color: "transparent"
-    }
-    component DialogPayment: Rectangle { objectName: "dialogPayment"; color: "transparent" }
-
     Loader {
         anchors.fill: parent
         active: model.showIdle
@@ -64,6 +52,7 @@ Item {
                         sourceComponent: model.hasClient ? clientCard : anonymCard
                     }
                     Item {
+                        objectName: "homePromoArea"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
 
@@ -71,8 +60,12 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             anchors.bottom: parent.bottom
                             width: parent.width
+                            height: parent.height
                             active: model.showPromoBar
-                            sourceComponent: WidgetPromoBar {}
+                            sourceComponent: WidgetPromoBar {
+                                promotions: model.promotions
+                                recommendations: model.recommendations
+                            }
                         }
                     }
                 }
@@ -83,6 +76,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: model.rightFlex
                 showServiceIcons: model.showServiceIcons
+                onSettingsTapped: model.onSettingsTap()
             }
         }
 
