@@ -10,12 +10,12 @@ Item {
     objectName: "screenHome"
 
     ScreenHomeModel {
-        id: model
+        id: home
     }
 
     Loader {
         anchors.fill: parent
-        active: model.showIdle
+        active: home.showIdle
         sourceComponent: WidgetIdle {}
     }
 
@@ -23,9 +23,9 @@ Item {
         id: scaffold
         objectName: "HomeScreen_ScaffoldKey"
         anchors.fill: parent
-        visible: !model.showIdle
-        backgroundColor: model.scaffoldColor
-        statusColor: model.systemBarColor
+        visible: !home.showIdle
+        backgroundColor: home.scaffoldColor
+        statusColor: home.systemBarColor
         systemBars: true
 
         RowLayout {
@@ -36,8 +36,8 @@ Item {
                 objectName: "homeLeftColumn"
                 Layout.fillHeight: true
                 Layout.fillWidth: true
-                Layout.preferredWidth: model.leftFlex
-                color: model.leftColumnColor
+                Layout.preferredWidth: home.leftFlex
+                color: home.leftColumnColor
 
                 ColumnLayout {
                     anchors.fill: parent
@@ -49,7 +49,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.leftMargin: Design.w(20)
                         Layout.rightMargin: Design.w(20)
-                        sourceComponent: model.hasClient ? clientCard : anonymCard
+                        sourceComponent: home.hasClient ? clientCard : anonymCard
                     }
                     Item {
                         objectName: "homePromoArea"
@@ -61,10 +61,10 @@ Item {
                             anchors.bottom: parent.bottom
                             width: parent.width
                             height: parent.height
-                            active: model.showPromoBar
+                            active: home.showPromoBar
                             sourceComponent: WidgetPromoBar {
-                                promotions: model.promotions
-                                recommendations: model.recommendations
+                                promotions: home.promotions
+                                recommendations: home.recommendations
                             }
                         }
                     }
@@ -74,20 +74,20 @@ Item {
             WidgetOrder {
                 Layout.fillHeight: true
                 Layout.fillWidth: true
-                Layout.preferredWidth: model.rightFlex
-                showServiceIcons: model.showServiceIcons
-                onSettingsTapped: model.onSettingsTap()
+                Layout.preferredWidth: home.rightFlex
+                showServiceIcons: home.showServiceIcons
+                onSettingsTapped: home.onSettingsTap()
             }
         }
 
         Loader {
             anchors.fill: parent
-            active: model.showPayment
+            active: home.showPayment
             sourceComponent: DialogPayment {}
         }
 
         TapHandler {
-            onDoubleTapped: model.onDoubleTap()
+            onDoubleTapped: home.onDoubleTap()
         }
     }
 
