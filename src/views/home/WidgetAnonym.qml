@@ -1,0 +1,59 @@
+import QtQuick
+import Lumeno.App
+import Lumeno.Views
+
+// The anonymous guest's card: greeting, loyalty text, QR code.
+Item {
+    id: root
+    objectName: "widgetAnonym"
+    WidgetAnonymModel { id: vm }
+    readonly property var look: vm.look
+    visible: vm.shown
+    implicitHeight: vm.shown ? Design.h(208) : 0
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: root.look.cardColor
+    }
+    Item {
+        anchors { fill: parent; leftMargin: Design.w(20); rightMargin: Design.w(20)
+                  topMargin: Design.h(20); bottomMargin: Design.h(20) }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - (vm.qrShown ? qr.width + Design.w(20) : 0)
+            OrderText {
+                objectName: "anonymGreeting"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: vm.greeting
+                textStyle: root.look.greetingStyle
+                color: root.look.textColor
+            }
+            Item { visible: vm.loyaltyShown; width: 1; height: Design.h(20) }
+            Text {
+                objectName: "anonymLoyalty"
+                visible: vm.loyaltyShown
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                // Built from escaped runs in C++.
+                textFormat: Text.StyledText
+                text: vm.loyaltyStyledText
+                font: root.look.loyaltyStyle.font
+                lineHeight: root.look.loyaltyStyle.lineHeight
+                lineHeightMode: root.look.loyaltyStyle.lineHeightMode
+            }
+        }
+        WidgetBarcode {
+            id: qr
+            objectName: "anonymQr"
+            visible: vm.qrShown
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            barcodeData: vm.qrData
+            codeType: "qr"
+            size: Design.f(168)
+        }
+    }
+}

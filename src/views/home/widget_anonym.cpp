@@ -1,0 +1,54 @@
+#include "views/home/widget_anonym.h"
+
+#include <QRegularExpression>
+
+#include "app/libs/extensions/upper_case_extension.h"
+
+namespace {
+TextStyle nameStyle() {
+    return textSwitch([](const DesignConfigBasic& v) { return v.styleName40(); },
+                      [](const DesignConfigClassic& v) { return v.styleName50(); },
+                      [](const DesignConfigModern& v) { return v.styleName42(); });
+}
+}  // namespace
+
+QList<TextRun> WidgetAnonymModel::_getStyledTextSpans(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    const TextStyle style = nameStyle();
+    const QColor plain = VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000);
+    const QColor accent = VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060);
+    QList<TextRun> runs;
+    const auto add = [&](const QString& part, const QColor& color) {
+        TextRun run;
+        run.text = part;
+        run.style = style;
+        run.color = color;
+        runs << run;
+    };
+    qsizetype at = 0;
+    for (auto it = digits.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        if (match.capturedStart() > at) add(text.mid(at, match.capturedStart() - at), plain);
+        add(match.captured(), accent);
+        at = match.capturedEnd();
+    }
+    if (at < text.size()) add(text.mid(at), plain);
+    return runs;
+}
+
+void WidgetAnonymModel::rebuild() {
+    const auto held = context();
+    const Loyalty loyalty = currentOrder().loyalty;
+    greeting_ = UpperCaseExtension::toUpperCaseIfDefault(loyalty.anonymousGreetingText);
+    const QString loyaltyText = UpperCaseExtension::toUpperCaseIfDefault(loyalty.anonymousLoyaltyText);
+    shown_ = held && !(greeting_.isEmpty() && loyaltyText.isEmpty());
+    loyaltyRuns_ = shown_ ? _getStyledTextSpans(loyaltyText) : QList<TextRun>();
+    qrData_ = loyalty.anonymousQrData;
+    look_ = {
+        {QStringLiteral("cardColor"), VARIANT_VALUE(colorPlainFFFFFF, colorBasicF8F8F8, colorBasicD0D0D0)},
+        {QStringLiteral("greetingStyle"), VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20)},
+        {QStringLiteral("textColor"), VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000)},
+        {QStringLiteral("loyaltyStyle"), qmlTextStyle(nameStyle())},
+    };
+    emit changed();
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import Lumeno.App
+import Lumeno.Views
+
+// The payment overlay over the whole main view: paying, then paid.
+Rectangle {
+    id: root
+    objectName: "dialogPayment"
+    DialogPaymentModel { id: vm }
+    readonly property var look: vm.look
+    color: look.background
+
+    // Swallows taps: the overlay has no input.
+    MouseArea { anchors.fill: parent }
+
+    Rectangle {
+        id: card
+        objectName: "paymentCard"
+        anchors.centerIn: parent
+        radius: 20
+        clip: true
+        color: root.look.cardColor
+        readonly property real padding: Design.f(30)
+        width: Math.min(root.width, Math.max(Design.f(350), content.implicitWidth + 2 * padding))
+        height: content.implicitHeight + 2 * padding
+
+        Column {
+            id: content
+            x: card.padding; y: card.padding
+            width: card.width - 2 * card.padding
+
+            OrderText {
+                objectName: "paymentTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                text: vm.title
+                textStyle: root.look.titleStyle
+                color: root.look.titleColor
+            }
+            Item { width: 1; height: Design.h(vm.gapAfterTitle) }
+            Item {
+                width: parent.width
+                height: Math.max(Design.h(70), message.implicitHeight)
+                Column {
+                    id: message
+                    anchors.centerIn: parent
+                    width: parent.width
+                    OrderText {
+                        objectName: "paymentMessage"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: vm.message
+                        textStyle: root.look.messageStyle
+                        color: root.look.messageColor
+                    }
+                    Row {
+                        objectName: "bonusLine"
+                        visible: vm.bonusLineShown
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        OrderText {
+                            anchors.baseline: word.baseline
+                            text: vm.bonusNumber
+                            textStyle: root.look.numberStyle
+                            color: root.look.accentColor
+                        }
+                        OrderText {
+                            id: word
+                            text: " " + vm.bonusWord
+                            textStyle: root.look.messageStyle
+                            color: root.look.messageColor
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: Design.h(vm.gapAfterMessage) }
+            TintedSvgItem {
+                objectName: "paymentDone"
+                visible: vm.paid
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Design.f(50); height: width
+                source: "qrc:/assets/icons/promo_done.svg"
+                color: root.look.successColor
+            }
+            Item {
+                objectName: "paymentProgress"
+                visible: !vm.paid
+                width: parent.width; height: Design.f(50)
+                WidgetAppProgressIndicator { anchors.centerIn: parent }
+            }
+            Item { width: 1; height: Design.h(40) }
+        }
+    }
+}

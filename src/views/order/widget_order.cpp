@@ -1,0 +1,164 @@
+#include "views/order/widget_order.h"
+
+#include "app/app_translates.h"
+#include "app/models/promotion_visibility.h"
+
+int OrderLinesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+QVariant OrderLinesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= lines_.size()) return {};
+    switch (role) {
+        case RowsRole:
+            return lines_.at(index.row());
+        case IsFirstRole:
+            return index.row() == 0;
+        case IsLastRole:
+            return index.row() == lines_.size() - 1;
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> OrderLinesModel::roleNames() const {
+    return {{RowsRole, "rows"}, {IsFirstRole, "isFirst"}, {IsLastRole, "isLast"}};
+}
+
+QString OrderLinesModel::kindName(OrderRow::Kind kind) {
+    switch (kind) {
+        case OrderRow::Kind::Product:
+            return QStringLiteral("product");
+        case OrderRow::Kind::ModifierHeading:
+            return QStringLiteral("heading");
+        case OrderRow::Kind::Modifier:
+            return QStringLiteral("modifier");
+        case OrderRow::Kind::Gap:
+            return QStringLiteral("gap");
+        case OrderRow::Kind::Divider:
+            return QStringLiteral("divider");
+    }
+    return {};
+}
+
+void OrderLinesModel::setLines(const QList<OrderItem>& items, const QColor& modifierAmount,
+                               const QColor& modifierAmountDim) {
+    beginResetModel();
+    lines_.clear();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QVariantList rows;
+        for (const OrderRow& row : WidgetOrderItem::rows(items.at(i), i == 0, i == items.size() - 1)) {
+            QVariantMap map{
+                {QStringLiteral("kind"), kindName(row.kind)}, {QStringLiteral("indent"), row.indent},
+                {QStringLiteral("size"), row.size},           {QStringLiteral("name"), row.name},
+                {QStringLiteral("quantity"), row.quantity},   {QStringLiteral("amount"), row.amount},
+                {QStringLiteral("hasPrice"), row.hasPrice},
+            };
+            if (row.kind == OrderRow::Kind::Modifier)
+                map.insert(QStringLiteral("amountColor"),
+                           row.costPositive ? modifierAmount : modifierAmountDim);
+            rows << map;
+        }
+        lines_ << rows;
+    }
+    endResetModel();
+}
+
+WidgetOrderModel::WidgetOrderModel(QObject* parent)
+    : ContextViewModel(parent),
+      lines_(new OrderLinesModel(this)),
+      priceWidth_(new WidgetOrderItemPriceWidthController(this)) {
+    connect(priceWidth_, &WidgetOrderItemPriceWidthController::changed, this, [this] {
+        if (priceWidth_->completed()) emit changed();
+    });
+}
+
+void WidgetOrderModel::setShowServiceIcons(bool value) {
+    if (value == showServiceIcons_) return;
+    showServiceIcons_ = value;
+    // The home screen hands a new order view when the flag changes.
+    if (isBuilt()) build(true);
+}
+
+void WidgetOrderModel::rebuild() {
+    build(isBuilt() && !title_.isNull());
+}
+
+int WidgetOrderModel::expectedCellCount(const Order& order) {
+    int count = 0;
+    for (const OrderItem& item : order.orderItems) count += WidgetOrderItem::priceCellCount(item);
+    return count;
+}
+
+void WidgetOrderModel::build(bool handedOver) {
+    const Order order = currentOrder();
+    if (handedOver) priceWidth_->reset();
+    priceWidth_->setExpectedCellCount(expectedCellCount(order));
+
+    title_ = AppTranslates::orderTitle.toUpperCaseIfDefault();
+    if (order.number) title_ += QStringLiteral(" ") + *order.number;
+    modifiersTitle_ = AppTranslates::orderModifiersTitle.toUpperCaseIfDefault();
+
+    const QColor modifierAmount = VARIANT_VALUE(colorDark606060, colorTertiaryF4B500, colorTertiaryFFEEB1);
+    const QColor modifierAmountDim = VARIANT_VALUE(colorDark606060, colorDark808080, colorDark583030);
+    lines_->setLines(order.orderItems, modifierAmount, modifierAmountDim);
+
+    const Loyalty& loyalty = order.loyalty;
+    promotionBlockShown_ = loyalty.loyaltyEnabled;
+    promotionsHeading_ = AppTranslates::orderPromotions.toUpperCaseIfDefault();
+    promotionsCount_ = static_cast<int>(visiblePromotionsApplied(loyalty));
+    bonusesShown_ = loyalty.loyaltyEnabled && loyalty.bonusEarnEnabled;
+    bonusesHeading_ = order.client ? AppTranslates::orderFutureBonuses.toUpperCaseIfDefault()
+                                   : AppTranslates::orderFutureBonusesAnonym.toUpperCaseIfDefault();
+    bonusesPoints_ = static_cast<int>(loyalty.orderPointsEarned);
+    bonusesPrefix_ = loyalty.orderPointsEarned >= 1 ? QStringLiteral("+ ") : QString();
+
+    const auto& design = di.get<ServiceZarvinDesign>()->designConfig();
+    const std::optional<QColor> buttonText = design.buttonSecondaryTextColor;
+    const bool promotionsLit = promotionsCount_ > 0;
+    const bool bonusesLit = loyalty.orderPointsEarned > 0;
+    const QColor promoBackground =
+        promotionsLit ? VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorPlain000000)
+                      : VARIANT_VALUE(colorBasicD8D8D8, colorSuperDark303030, colorDark583030);
+    const QColor promoText = promotionsLit
+                                 ? VARIANT_VALUE(color101010, colorBasic080808, colorBasicF0F0F0)
+                                 : VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasic202020);
+    const QColor bonusBackground =
+        bonusesLit ? VARIANT_VALUE(colorSecondaryFEC001, colorGeneralD1B155, colorSecondaryFFDC60)
+                   : VARIANT_VALUE(colorBasicD8D8D8, colorSuperDark303030, colorDark583030);
+    // Modern has no colour of its own for a lit box: the dark text of the variant stands out on it.
+    const QColor bonusText =
+        bonusesLit ? buttonText.value_or(VARIANT_VALUE(color101010, colorDark808080, colorBasic202020))
+                   : VARIANT_VALUE(colorPlainFFFFFF, colorPlain000000, colorPlain000000);
+
+    look_ = {
+        {QStringLiteral("titleBarColor"),
+         VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060)},
+        {QStringLiteral("titleStyle"), VARIANT_STYLE(styleName40, styleName50, styleName42)},
+        {QStringLiteral("titleColor"), VARIANT_VALUE(color101010, colorBasic080808, colorBasic202020)},
+        {QStringLiteral("iconColor"), VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasicF0F0F0)},
+        {QStringLiteral("nameStyle"), VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14)},
+        {QStringLiteral("nameColor"), VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasic202020)},
+        {QStringLiteral("amountStyle"), VARIANT_STYLE(styleGSmall2, styleSmall14, styleSmall14)},
+        {QStringLiteral("headingStyle"), VARIANT_STYLE(styleGSmall2, styleSmall12, styleSmall12)},
+        {QStringLiteral("headingColor"), VARIANT_VALUE(colorDark606060, colorDark808080, colorBasic202020)},
+        {QStringLiteral("modifierAmountStyle"), VARIANT_STYLE(styleGSmall2, styleSmall14, styleSmall14)},
+        {QStringLiteral("modifierDividerColor"),
+         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasic202020)},
+        {QStringLiteral("modifierDividerThickness"),
+         configSwitch([](const DesignConfigBasic&) { return 1.0; },
+                      [](const DesignConfigClassic&) { return 1.5; },
+                      [](const DesignConfigModern&) { return 1.0; })},
+        {QStringLiteral("dividerColor"),
+         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
+        {QStringLiteral("dividerThickness"), dividerSize()},
+        {QStringLiteral("boxHeadingStyle"), VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14)},
+        {QStringLiteral("boxNumberStyle"), VARIANT_STYLE(styleBasic60, styleTitle70, styleBasic60)},
+        {QStringLiteral("promotionsBackground"), promoBackground},
+        {QStringLiteral("promotionsText"), promoText},
+        {QStringLiteral("bonusesBackground"), bonusBackground},
+        {QStringLiteral("bonusesText"), bonusText},
+    };
+    emit changed();
+    if (handedOver) emit scrollToEndRequested();
+}

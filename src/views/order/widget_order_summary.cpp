@@ -1,0 +1,72 @@
+#include "views/order/widget_order_summary.h"
+
+#include "app/app_translates.h"
+#include "app/tools/tools_mapper_decimal.h"
+
+Decimal WidgetOrderSummaryModel::pointsSpent(const Loyalty& loyalty) {
+    return Decimal::fromDouble(loyalty.orderPointsSpent).roundHalfAwayFromZero(2);
+}
+
+Decimal WidgetOrderSummaryModel::roundedTotal(const Order& order, RoundingRule rule) {
+    return ToolsMapperDecimal::roundByRule(
+        order.getTotalPrice() - order.discountAmount - pointsSpent(order.loyalty), rule);
+}
+
+void WidgetOrderSummaryModel::rebuild() {
+    const auto held = context();
+    const Order order = currentOrder();
+    const RoundingRule rule = held ? held->roundingRule : RoundingRule::down;
+
+    sumLabel_ = AppTranslates::orderSummaryName.toUpperCaseIfDefault();
+    sumText_ = ToolsMapperDecimal::roundPrice_optionalDot(order.getTotalPrice());
+
+    const QColor textColor = VARIANT_VALUE(colorPlain000000, colorBasic080808, colorBasicF0F0F0);
+    const bool dark = isDark();
+    const QColor lit = configSwitch([](const DesignConfigBasic& v) { return v.colorGreen43AF00(); },
+                                    [](const DesignConfigClassic& v) { return v.colorSecondary625225(); },
+                                    [dark](const DesignConfigModern& v) {
+                                        return dark ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
+                                    });
+    const QColor dim = configSwitch(
+        [](const DesignConfigBasic& v) { return v.colorBasicD8D8D8(); },
+        [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
+        [dark](const DesignConfigModern& v) { return dark ? v.colorBasicF0F0F0() : v.colorDark583030(); });
+
+    const Decimal discount = order.discountAmount;
+    const bool discounted = discount > Decimal(0);
+    discountLabel_ = AppTranslates::orderSummaryDiscount.toUpperCaseIfDefault();
+    discountValue_ = discount.toDouble();
+    discountPrefix_ = discounted ? QStringLiteral("\u2014") : QString();
+    discountDecimals_ = ToolsMapperDecimal::decimalPlaces(discount);
+    discountColor_ = discounted ? lit : dim;
+    discountCurrencyColor_ = discounted ? textColor : dim;
+
+    // The row shows what the total subtracts, so that the rows add up.
+    const Decimal spent = pointsSpent(order.loyalty);
+    pointsLabel_ = AppTranslates::orderSummaryPoints.toUpperCaseIfDefault();
+    pointsText_ = ToolsMapperDecimal::roundPrice_optionalDot(spent);
+    pointsColor_ = spent > Decimal(0) ? lit : dim;
+
+    const Decimal total = roundedTotal(order, rule);
+    totalLabel_ = AppTranslates::orderSummaryTotal.toUpperCaseIfDefault();
+    totalValue_ = total.toDouble();
+    totalDecimals_ = ToolsMapperDecimal::decimalPlaces(total);
+
+    look_ = {
+        {QStringLiteral("labelStyle"), VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14)},
+        {QStringLiteral("textColor"), textColor},
+        {QStringLiteral("sumColor"), VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasicF0F0F0)},
+        {QStringLiteral("totalLabelStyle"), VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20)},
+        {QStringLiteral("totalStyle"), VARIANT_STYLE(styleBasic60, styleBasic60, styleBasic60)},
+        {QStringLiteral("totalColor"),
+         configSwitch([](const DesignConfigBasic& v) { return v.colorPlain000000(); },
+                      [](const DesignConfigClassic& v) { return v.colorSecondary625225(); },
+                      [dark](const DesignConfigModern& v) {
+                          return dark ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
+                      })},
+        {QStringLiteral("dividerColor"),
+         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
+        {QStringLiteral("dividerThickness"), dividerSize()},
+    };
+    emit changed();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariantMap>
+#include <memory>
+
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
+#include "app/models/app_context.h"
+#include "app/services/service_display_scale.h"
+#include "app/singletons/design_values.h"
+
+template <class T>
+class EventBusSubscriber;
+struct EventDesignUpdate;
+struct EventAppContextChanged;
+
+// The active variant's colour or (scaled) text style by the variants' getter names.
+#define VARIANT_VALUE(basic, classic, modern)                              \
+    configSwitch([](const DesignConfigBasic& v) { return v.basic(); },     \
+                 [](const DesignConfigClassic& v) { return v.classic(); }, \
+                 [](const DesignConfigModern& v) { return v.modern(); })
+#define VARIANT_STYLE(basic, classic, modern)                                         \
+    qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.basic(); },     \
+                            [](const DesignConfigClassic& v) { return v.classic(); }, \
+                            [](const DesignConfigModern& v) { return v.modern(); }))
+
+// Base of the view models that read the current app context: they build once their QML inputs are
+// set and build again on a new context, a design update and a display-scale change, which is when
+// the home screen rebuilds the views it holds.
+class ContextViewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+
+public:
+    explicit ContextViewModel(QObject* parent = nullptr);
+    ~ContextViewModel() override;
+
+    void classBegin() override {}
+    // Inputs are set: the first build.
+    void componentComplete() override;
+
+    bool isBuilt() const { return built_; }
+
+    // The current context, or null.
+    static std::shared_ptr<const AppContext> context();
+    // The context's order, or an order with every default.
+    static Order currentOrder();
+
+protected:
+    // Re-reads the context and the design and notifies.
+    virtual void rebuild() = 0;
+    // Builds again when the inputs were already set.
+    void requestRebuild();
+
+private:
+    bool built_ = false;
+    std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> designUpdates_;
+    std::shared_ptr<EventBusSubscriber<EventAppContextChanged>> contextUpdates_;
+    std::weak_ptr<ServiceDisplayScale> scale_;
+    ServiceDisplayScale::ListenerHandle scaleListener_ = 0;
+};

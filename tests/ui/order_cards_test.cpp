@@ -1,0 +1,168 @@
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+
+#include "app/services/service_app_context.h"
+#include "design_services.h"
+#include "peers/fake_http_peer.h"
+#include "support/libs/json_models/json_reader.h"
+#include "ui/ui_fixture.h"
+#include "views/views_qml.h"
+
+namespace {
+Json fixture(const char* name) {
+    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return Json::parse(file.readAll().toStdString());
+}
+
+// The order column, the customer cards, the payment overlay and the slideshow in a real window at the
+// three reference sizes and in the three variants.
+class OrderCardsTest : public RootFrameTest {
+protected:
+    void SetUp() override {
+        registerDesignServices();
+        di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+        registerViewsQml();
+        RootFrameTest::SetUp();
+        window()->showNormal();
+    }
+    void setContext(const Json& json) {
+        di.get<ServiceAppContext>()->setContext(AppContext::fromJson(json));
+        processEvents();
+    }
+    QQuickItem* open(int width, int height, const QVariantMap& properties) {
+        window()->resize(width, height);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return window()->width() == width && window()->height() == height; }));
+        RoutePage route = fixturePage("OrderCardsPage.qml");
+        route.properties = properties;
+        pushed = capture(AppUi::navigatorKey()->push(route));
+        settle(2600);  // the counters count for 2 s
+        return find("orderCardsPage");
+    }
+    void shoot(const QString& name) {
+        for (const char* preset : {"basic", "classic", "modern"}) {
+            di.get<ServiceZarvinDesign>()->setDesignConfigType(QString::fromLatin1(preset));
+            settle(300);
+            saveScreenshot(name + QLatin1Char('_') + QLatin1String(preset) + QStringLiteral(".png"));
+        }
+        di.get<ServiceZarvinDesign>()->setDesignConfigType(std::nullopt);
+    }
+
+    std::shared_ptr<std::optional<RouteResult>> pushed;
+};
+
+const QSize kSizes[] = {{1024, 768}, {1920, 1080}, {1280, 1024}};
+
+QString sizeName(const QSize& size) {
+    return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+}
+}  // namespace
+
+TEST_F(OrderCardsTest, OpenOrderOfTwoHundredLinesScrollsToItsEnd) {
+    Json context = fixture("context_large.json");
+    context["order"]["loyalty"]["bonusEarnEnabled"] = true;
+    context["order"]["loyalty"]["orderPointsEarned"] = 1500;
+    context["order"]["loyalty"]["anonymousGreetingText"] = "Добро пожаловать";
+    context["order"]["loyalty"]["anonymousLoyaltyText"] = "Скидка 10% на 2 блюда";
+    context["order"]["loyalty"]["anonymousQrData"] = "https://loyalty.example.test/join";
+    setContext(context);
+    for (const QSize& size : kSizes) {
+        QQuickItem* page = open(size.width(), size.height(), {{"serviceIcons", true}});
+        ASSERT_NE(page, nullptr);
+        auto* list = qobject_cast<QQuickItem*>(findItem(page, "orderLines"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->property("count").toInt(), 200);
+        // A new context scrolls the list to its newest lines.
+        setContext(context);
+        settle(800);
+        EXPECT_TRUE(list->property("atYEnd").toBool());
+        EXPECT_TRUE(findItem(page, "serviceIcons")->isVisible());
+        EXPECT_TRUE(findItem(page, "widgetAnonym")->isVisible());
+        EXPECT_TRUE(findItem(page, "anonymQr")->isVisible());
+        shoot(QStringLiteral("order_large_") + sizeName(size));
+        AppUi::navigatorKey()->pop();
+        settle();
+    }
+}
+
+TEST_F(OrderCardsTest, ThreeLinesWithTheAnonymousCard) {
+    setContext(fixture("context_three_lines.json"));
+    for (const QSize& size : kSizes) {
+        QQuickItem* page = open(size.width(), size.height(), {});
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(findItem(page, "serviceIcons")->isVisible());
+        EXPECT_EQ(findItem(page, "totalValue")->property("text").toString(), QStringLiteral("2.464,50 ₽"));
+        shoot(QStringLiteral("order_three_") + sizeName(size));
+        AppUi::navigatorKey()->pop();
+        settle();
+    }
+}
+
+TEST_F(OrderCardsTest, PayingAndPaidWithAClient) {
+    Json paying = fixture("context_three_lines.json");
+    paying["currentOvraScreen"] = "OrderPayScreen";
+    Json paid = fixture("context_paid_client.json");
+    paid["order"]["loyalty"]["orderPointsEarned"] = 150;
+    for (const QSize& size : kSizes) {
+        setContext(paying);
+        QQuickItem* page = open(size.width(), size.height(), {{"payment", true}});
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(findItem(page, "paymentProgress")->isVisible());
+        EXPECT_FALSE(findItem(page, "bonusLine")->isVisible());
+        shoot(QStringLiteral("paying_") + sizeName(size));
+        setContext(paid);
+        page->setProperty("client", true);
+        settle();
+        EXPECT_TRUE(findItem(page, "paymentDone")->isVisible());
+        EXPECT_TRUE(findItem(page, "bonusLine")->isVisible());
+        shoot(QStringLiteral("paid_client_") + sizeName(size));
+        page->setProperty("payment", false);
+        settle();
+        EXPECT_TRUE(findItem(page, "widgetClient")->isVisible());
+        EXPECT_TRUE(findItem(page, "clientPoints")->isVisible());
+        shoot(QStringLiteral("client_card_") + sizeName(size));
+        AppUi::navigatorKey()->pop();
+        settle();
+    }
+}
+
+TEST_F(OrderCardsTest, IdleSlideshow) {
+    // Pictures from the loopback peer; the second address fails and leaves the slideshow.
+    FakeHttpPeer peer;
+    ASSERT_TRUE(peer.start());
+    const QColor colours[] = {QColor(0x30, 0x80, 0xC0), QColor(0xC0, 0x60, 0x30)};
+    for (int i = 0; i < 2; ++i) {
+        QImage picture(800, 600, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        QPainter painter(&picture);
+        painter.setPen(Qt::white);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 60));
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Слайд %1").arg(i + 1));
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        peer.answer("GET", QStringLiteral("/slide%1.png").arg(i),
+                    ScriptedAnswer::text(200, png, "image/png"));
+    }
+    const QString base = peer.baseUrl();
+    Json context = Json::parse(R"({"orderOpened": false})");
+    context["greetingPromoImages"] =
+        Json::array({(base + "/slide0.png").toStdString(), (base + "/missing.png").toStdString(),
+                     (base + "/slide1.png").toStdString()});
+    setContext(context);
+    for (const QSize& size : kSizes) {
+        QQuickItem* page = open(size.width(), size.height(), {{"mode", "idle"}});
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(findItem(page, "widgetIdle"), nullptr);
+        EXPECT_TRUE(findItem(page, "idleIndicator")->isVisible());
+        shoot(QStringLiteral("idle_") + sizeName(size));
+        AppUi::navigatorKey()->pop();
+        settle();
+    }
+    const QStringList failed = di.get<ServiceAppContext>()->failedImageUrls();
+    EXPECT_EQ(failed, QStringList{base + "/missing.png"});
+}

@@ -1,0 +1,312 @@
+#include <QSignalSpy>
+
+#include "app/tools/tools_mapper_decimal.h"
+#include "view_model_fixture.h"
+#include "views/order/animated_counter_text.h"
+#include "views/order/widget_order.h"
+#include "views/order/widget_order_summary.h"
+
+namespace {
+const QString nbsp = QString(QChar(0x00A0));
+
+// "kind:name|quantity|amount" per row, gaps as "gap:size", indent as leading ">" per 20.
+QStringList describe(const QList<OrderRow>& rows) {
+    QStringList out;
+    for (const OrderRow& row : rows) {
+        const QString indent = QString(static_cast<int>(row.indent / 20), QChar('>'));
+        switch (row.kind) {
+            case OrderRow::Kind::Gap:
+                out << indent + QStringLiteral("gap:") + QString::number(row.size);
+                break;
+            case OrderRow::Kind::Divider:
+                out << indent + QStringLiteral("divider");
+                break;
+            case OrderRow::Kind::ModifierHeading:
+                out << indent + QStringLiteral("heading");
+                break;
+            default:
+                out << indent + OrderLinesModel::kindName(row.kind) + QStringLiteral(":") + row.name +
+                           (row.hasPrice
+                                ? QStringLiteral("|") + row.quantity + QStringLiteral("|") + row.amount
+                                : QString());
+        }
+    }
+    return out;
+}
+
+OrderItem lineOf(const char* json) {
+    return OrderItem::fromJson(JsonObjectReader(Json::parse(json), JsonPath()));
+}
+
+class OrderViewTest : public ViewModelTest {};
+}  // namespace
+
+TEST_F(OrderViewTest, LinesOfTheThreeLineOrder) {
+    setFixture("context_three_lines.json");
+    WidgetOrderModel order;
+    order.setShowServiceIcons(false);
+    order.componentComplete();
+    ASSERT_EQ(order.lines()->rowCount(), 3);
+    const Order& held = *di.get<ServiceAppContext>()->appContext()->order;
+
+    // Not split: the line's modifiers, then the primary's, under one heading; quantity 0 shows only
+    // the name, a cost of 0 shows 0 without "+ ".
+    EXPECT_EQ(describe(WidgetOrderItem::rows(held.orderItems[0], true, false)),
+              (QStringList{"product:ПИЦЦА||450", ">gap:10", ">heading", ">gap:15", ">modifier:СЫР|1|0",
+                           ">gap:12", ">modifier:БЕЗ ЛУКА", ">gap:12", ">modifier:СОУС|2|+ 30", "gap:17"}));
+    // An empty second half does not split; the bracketed part goes with the blanks around it.
+    EXPECT_EQ(describe(WidgetOrderItem::rows(held.orderItems[1], false, false)),
+              (QStringList{"product:СУПДНЯ|2|300", "gap:12"}));
+    // Split: the heading row has no price, then both halves indented; no gap after the last line.
+    EXPECT_EQ(describe(WidgetOrderItem::rows(held.orderItems[2], false, true)),
+              (QStringList{"product:ПОЛОВИНА А", ">gap:10", ">heading", ">gap:15",
+                           ">modifier:БОРТ|1|+ 1" + nbsp + "234", ">gap:20", ">divider", ">gap:20",
+                           ">product:ПОЛОВИНА А|0.50|350.50", ">gap:20", ">divider", ">gap:20",
+                           ">product:ПОЛОВИНА Б|0.50|350"}));
+    // Top padding: 0 on the first line's product rows, 12 on the others.
+    EXPECT_EQ(WidgetOrderItem::rows(held.orderItems[0], true, false).first().size, 0);
+    EXPECT_EQ(WidgetOrderItem::rows(held.orderItems[2], false, true).last().size, 12);
+
+    EXPECT_EQ(WidgetOrderItem::priceCellCount(held.orderItems[0]), 3);
+    EXPECT_EQ(WidgetOrderItem::priceCellCount(held.orderItems[1]), 1);
+    EXPECT_EQ(WidgetOrderItem::priceCellCount(held.orderItems[2]), 3);
+    EXPECT_EQ(order.priceWidth()->expectedCellCount(), 7);
+    EXPECT_EQ(order.title(), "ЗАКАЗ № 42");
+
+    // The list hands the rows over with the modifier amounts coloured by their cost.
+    const QVariantList rows =
+        order.lines()->data(order.lines()->index(0), OrderLinesModel::RowsRole).toList();
+    EXPECT_EQ(rows[4].toMap()["amountColor"].value<QColor>(), QColor(0x60, 0x60, 0x60));
+    setDesign("classic");
+    const QVariantList classic =
+        order.lines()->data(order.lines()->index(0), OrderLinesModel::RowsRole).toList();
+    EXPECT_EQ(classic[4].toMap()["amountColor"].value<QColor>(), QColor(0x80, 0x80, 0x80));  // cost 0
+    EXPECT_EQ(classic[8].toMap()["amountColor"].value<QColor>(), QColor(0xF4, 0xB5, 0x00));  // cost 30
+}
+
+TEST_F(OrderViewTest, NamesAndQuantities) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    const Case names[] = {{"Пицца [S] ", "ПИЦЦА"},
+                          {"Суп [без лука] дня", "СУПДНЯ"},
+                          {"[только скобки]", ""},
+                          {" Кофе [L][x2] ", "КОФЕ"},
+                          {"Чай [без закрытия", "ЧАЙ [БЕЗ ЗАКРЫТИЯ"}};
+    for (const auto& c : names)
+        EXPECT_EQ(WidgetOrderItem::productName(QString::fromUtf8(c.name)), QString::fromUtf8(c.shown));
+    EXPECT_EQ(WidgetOrderItem::quantityText(Decimal(1)), "");
+    EXPECT_EQ(WidgetOrderItem::quantityText(Decimal(2)), "2");
+    EXPECT_EQ(WidgetOrderItem::quantityText(Decimal::parse(std::string("0.5"))), "0.50");
+    EXPECT_EQ(WidgetOrderItem::quantityText(Decimal(0)), "0");
+    EXPECT_EQ(WidgetOrderItem::modifierAmountText(Decimal(30)), "+ 30");
+    EXPECT_EQ(WidgetOrderItem::modifierAmountText(Decimal(0)), "0");
+    EXPECT_EQ(WidgetOrderItem::modifierAmountText(Decimal(-5)), "-5");
+
+    // A line without primary in the JSON: an empty product with quantity 0.
+    const OrderItem empty = lineOf(R"({"modifiers": []})");
+    EXPECT_EQ(describe(WidgetOrderItem::rows(empty, true, true)), (QStringList{"product:|0|0"}));
+    // A split line whose halves have no modifiers and whose own modifier has quantity 1: 3 cells.
+    const OrderItem split =
+        lineOf(R"({"primary": {"name": "A", "cost": 1}, "secondary": {"name": "B", "cost": 2},
+                                       "modifiers": [{"name": "M", "quantity": 1, "cost": 3}]})");
+    EXPECT_EQ(WidgetOrderItem::priceCellCount(split), 3);
+}
+
+TEST_F(OrderViewTest, ThePriceColumnCompletesOncePerOrder) {
+    setFixture("context_three_lines.json");
+    WidgetOrderModel order;
+    order.componentComplete();
+    WidgetOrderItemPriceWidthController& controller = *order.priceWidth();
+    QSignalSpy changes(&order, &WidgetOrderModel::changed);
+    QSignalSpy scrolls(&order, &WidgetOrderModel::scrollToEndRequested);
+    EXPECT_DOUBLE_EQ(controller.minWidth(), 70);
+    const double widths[] = {70, 88.5, 70, 70, 120.25, 70};
+    for (double width : widths) controller.checkWidth(width);
+    EXPECT_FALSE(controller.completed());
+    EXPECT_EQ(changes.size(), 0);
+    controller.checkWidth(90);
+    EXPECT_TRUE(controller.completed());
+    EXPECT_DOUBLE_EQ(controller.minWidth(), 120.25);
+    EXPECT_EQ(changes.size(), 1);  // one rebuild at the common width
+    EXPECT_EQ(linesContaining("Orders fullCreated maxWidth[120.25]"), 1);
+    controller.checkWidth(500);  // cells laid out at the common width are not measured again
+    EXPECT_DOUBLE_EQ(controller.minWidth(), 120.25);
+    EXPECT_EQ(scrolls.size(), 0);  // the first build does not scroll
+
+    // A new context: the measurements start again and the list scrolls to its end.
+    setFixture("context_three_lines.json");
+    EXPECT_FALSE(controller.completed());
+    EXPECT_EQ(controller.measuredCellCount(), 0);
+    EXPECT_EQ(controller.expectedCellCount(), 7);
+    EXPECT_DOUBLE_EQ(controller.minWidth(), 70);
+    EXPECT_EQ(scrolls.size(), 1);
+    // So does a change of the service icons.
+    order.setShowServiceIcons(true);
+    EXPECT_EQ(scrolls.size(), 2);
+    EXPECT_TRUE(order.showServiceIcons());
+
+    // An order without lines never completes; a measured width of 0 writes "null".
+    WidgetOrderItemPriceWidthController alone;
+    alone.setExpectedCellCount(1);
+    alone.checkWidth(0);
+    EXPECT_TRUE(alone.completed());
+    EXPECT_DOUBLE_EQ(alone.minWidth(), 70);
+    EXPECT_EQ(linesContaining("Orders fullCreated maxWidth[null]"), 1);
+}
+
+TEST_F(OrderViewTest, TheLargeOrderListsEveryLine) {
+    setFixture("context_large.json");
+    WidgetOrderModel order;
+    order.componentComplete();
+    ASSERT_EQ(order.lines()->rowCount(), 200);
+    EXPECT_TRUE(order.lines()->data(order.lines()->index(199), OrderLinesModel::IsLastRole).toBool());
+    EXPECT_FALSE(order.lines()->data(order.lines()->index(198), OrderLinesModel::IsLastRole).toBool());
+    EXPECT_EQ(order.title(), "ЗАКАЗ № 1042");
+    int expected = 0;
+    for (const OrderItem& item : di.get<ServiceAppContext>()->appContext()->order->orderItems)
+        expected += WidgetOrderItem::priceCellCount(item);
+    EXPECT_EQ(order.priceWidth()->expectedCellCount(), expected);
+    EXPECT_GT(expected, 200);
+}
+
+TEST_F(OrderViewTest, PromotionBlock) {
+    struct Case {
+        const char* loyalty;
+        bool client;
+        bool shown;
+        int promotions;
+        bool bonuses;
+        const char* prefix;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {R"({"loyaltyEnabled": false, "bonusEarnEnabled": true, "promotionsApplied": 3, "orderPointsEarned": 5})",
+         true, false, 3, false, "+ ", "ВАМ БУДЕТ НАЧИСЛЕНО"},
+        {R"({"loyaltyEnabled": true, "bonusEarnEnabled": false, "promotionsApplied": 2})", false, true, 2,
+         false, "", "СТАНЬТЕ УЧАСТНИКОМ ПРОГРАММЫ ЛОЯЛЬНОСТИ И ПОЛУЧИТЕ"},
+        {R"({"loyaltyEnabled": true, "bonusEarnEnabled": true, "promotionsApplied": 2,
+             "promotions": [{"name": "@hide_promo@Служебная"}], "promotionsAppliedNames": ["x@hide_promo@"],
+             "orderPointsEarned": 0})",
+         true, true, 0, true, "", "ВАМ БУДЕТ НАЧИСЛЕНО"},
+        {R"({"loyaltyEnabled": true, "bonusEarnEnabled": true, "promotionsApplied": 1, "orderPointsEarned": 1500})",
+         false, true, 1, true, "+ ", "СТАНЬТЕ УЧАСТНИКОМ ПРОГРАММЫ ЛОЯЛЬНОСТИ И ПОЛУЧИТЕ"},
+    };
+    for (const auto& c : cases) {
+        Json context = Json::parse(R"({"order": {"orderItems": []}})");
+        context["order"]["loyalty"] = Json::parse(c.loyalty);
+        if (c.client) context["order"]["client"] = Json::parse(R"({"name": "Анна"})");
+        setContext(context);
+        WidgetOrderModel order;
+        order.componentComplete();
+        SCOPED_TRACE(c.loyalty);
+        EXPECT_EQ(order.promotionBlockShown(), c.shown);
+        EXPECT_EQ(order.promotionsCount(), c.promotions);
+        EXPECT_EQ(order.bonusesShown(), c.bonuses);
+        EXPECT_EQ(order.bonusesPrefix(), c.prefix);
+        EXPECT_EQ(order.bonusesHeading(), QString::fromUtf8(c.heading));
+        const QVariantMap look = order.look();
+        EXPECT_EQ(look["promotionsBackground"].value<QColor>(),
+                  c.promotions > 0 ? QColor(0xFF, 0x1E, 0x1E) : QColor(0xD8, 0xD8, 0xD8));
+        const bool lit = order.bonusesPoints() > 0;
+        EXPECT_EQ(look["bonusesBackground"].value<QColor>(),
+                  lit ? QColor(0xFE, 0xC0, 0x01) : QColor(0xD8, 0xD8, 0xD8));
+        EXPECT_EQ(look["bonusesText"].value<QColor>(),
+                  lit ? QColor(0x10, 0x10, 0x10) : QColor(0xFF, 0xFF, 0xFF));
+    }
+    // The bonuses counter's text: a plain blank between the thousands, no decimals.
+    EXPECT_EQ(AnimatedCounterText::format(1500, QStringLiteral(" "), 0), "1 500");
+}
+
+TEST_F(OrderViewTest, SummaryRowsAndTheRoundedTotal) {
+    setFixture("context_three_lines.json");
+    WidgetOrderSummaryModel summary;
+    summary.componentComplete();
+    EXPECT_EQ(summary.sumText(), "2" + nbsp + "714.50");
+    EXPECT_EQ(summary.discountPrefix(), "\u2014");
+    EXPECT_DOUBLE_EQ(summary.discountValue(), 150);
+    EXPECT_EQ(summary.discountDecimals(), 0);
+    EXPECT_EQ(summary.discountColor(), QColor(0x43, 0xAF, 0x00));
+    EXPECT_EQ(summary.discountCurrencyColor(), QColor(0, 0, 0));
+    // 99.999 points are subtracted as 100.00 and shown as such, so the rows add up.
+    EXPECT_EQ(summary.pointsText(), "100");
+    EXPECT_DOUBLE_EQ(summary.totalValue(), 2464.5);
+    EXPECT_EQ(summary.totalDecimals(), 2);
+    EXPECT_EQ(summary.totalLabel(), "ИТОГО");
+    EXPECT_EQ(AnimatedCounterText::format(summary.totalValue(), ".", summary.totalDecimals()), "2.464,50");
+
+    struct Case {
+        const char* rule;
+        const char* sum;
+        const char* discount;
+        double spent;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"Down", "1234.56", "0", 0, "1234"},    {"Up", "1234.56", "0", 0, "1235"},
+        {"None", "1234.56", "0", 0, "1234.56"}, {"None", "100", "12.5", 0.005, "87.49"},
+        {"Down", "100", "0", 99.999, "0"},      {"None", "10", "0", 2.675, "7.32"},
+        {"Up", "0.10", "0.3", 0, "0"},          {"Down", "0.10", "0.3", 0, "-1"},
+    };
+    for (const auto& c : cases) {
+        Json context =
+            Json::parse(R"({"order": {"orderItems": [{"primary": {"name": "x", "quantity": 1}}]}})");
+        context["roundingRule"] = c.rule;
+        context["order"]["orderItems"][0]["primary"]["cost"] = c.sum;
+        context["order"]["discountAmount"] = c.discount;
+        context["order"]["loyalty"] = Json{{"orderPointsSpent", c.spent}};
+        setContext(context);
+        const auto held = di.get<ServiceAppContext>()->appContext();
+        EXPECT_EQ(WidgetOrderSummaryModel::roundedTotal(*held->order, held->roundingRule).toString(), c.total)
+            << c.rule << " " << c.sum << " " << c.discount << " " << c.spent;
+    }
+}
+
+TEST_F(OrderViewTest, SummaryWithoutContextAndWithoutDiscount) {
+    WidgetOrderModel order;
+    order.componentComplete();
+    EXPECT_EQ(order.title(), "ЗАКАЗ №");
+    EXPECT_EQ(order.lines()->rowCount(), 0);
+    EXPECT_FALSE(order.promotionBlockShown());
+    WidgetOrderSummaryModel summary;
+    summary.componentComplete();
+    EXPECT_EQ(summary.sumText(), "0");
+    EXPECT_EQ(summary.discountPrefix(), "");
+    EXPECT_EQ(summary.discountColor(), QColor(0xD8, 0xD8, 0xD8));
+    EXPECT_EQ(summary.discountCurrencyColor(), QColor(0xD8, 0xD8, 0xD8));
+    EXPECT_EQ(summary.pointsText(), "0");
+    EXPECT_DOUBLE_EQ(summary.totalValue(), 0);
+    EXPECT_EQ(summary.totalDecimals(), 0);
+
+    setContext(Json::parse(R"({"order": {"orderItems": [], "discountAmount": "12.5", "number": ""}})"));
+    EXPECT_EQ(order.title(), "ЗАКАЗ № ");  // an empty number still adds the blank
+    EXPECT_EQ(summary.discountDecimals(), 2);
+    EXPECT_EQ(AnimatedCounterText::format(summary.discountValue(), " ", summary.discountDecimals()), "12.50");
+    setDesign("modern");
+    EXPECT_EQ(summary.discountColor(), QColor(0xFF, 0xDC, 0x60));
+    EXPECT_EQ(summary.look()["totalColor"].value<QColor>(), QColor(0xFF, 0xDC, 0x60));
+}
+
+TEST(AnimatedCounterText, GroupsAndFractions) {
+    struct Case {
+        double value;
+        const char* separator;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234.56, ".", 2, "1.234,56"}, {1234, ".", 0, "1.234"},   {1234567.5, " ", 2, "1 234 567.50"},
+        {0.005, " ", 2, "0.01"},       {-0.005, " ", 2, "-0.01"}, {999.995, ".", 2, "1.000,00"},
+        {-1234.5, ".", 0, "-1.235"},   {12.5, " ", 2, "12.50"},   {0, ".", 0, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnimatedCounterText::format(c.value, c.separator, c.decimals), c.text) << c.value;
+    AnimatedCounterText counter;
+    counter.setPrefix(QStringLiteral("+ "));
+    counter.setSuffix(QStringLiteral(" ₽"));
+    counter.setSeparator(QStringLiteral("."));
+    counter.setDecimalPlaces(2);
+    counter.setValue(1234.56);
+    EXPECT_EQ(counter.text(), "+ 1.234,56 ₽");
+}
