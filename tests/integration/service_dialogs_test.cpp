@@ -2,9 +2,9 @@
 #include "pairing_fixture.h"
 #include "support/tools/tools_navigator.h"
 #include "views/dialogs/dialog_connect_model.h"
-#include "views/dialogs/dialog_routes.h"
 #include "views/dialogs/dialog_settings_pin_model.h"
-#include "views/dialogs/dialog_status_model.h"
+#include "views/dialogs/dialog_status.h"
+#include "views/widgets/widget_alert.h"
 
 using Route = FakeBackEnd::Route;
 
@@ -24,6 +24,11 @@ protected:
     QStringList routes() const { return navigatorHolder->routeNames(); }
     bool waitForTop(const QString& name) {
         return spinUntil([&] { return navigatorHolder->top() && navigatorHolder->top()->name() == name; });
+    }
+    // The alert the top dialog shows.
+    WidgetAlert alertOnTop() const {
+        const auto content = navigatorHolder->top()->properties().value("contentProperties").toMap();
+        return content.value("alert").value<WidgetAlert>();
     }
     // Opens the connect dialog and binds a model to it, as its QML does.
     std::unique_ptr<DialogConnectModel> openConnect(bool isCancelable) {
@@ -67,7 +72,7 @@ TEST_F(ServiceDialogs, ConnectCodeErrorsCancelAndASecondAttempt) {
     EXPECT_EQ(routes(), (QStringList{"ScreenHome", "connect"}));
 
     model->onButtonTap();
-    ASSERT_TRUE(waitForTop(DialogRoutes::kAlertRoute));
+    ASSERT_TRUE(waitForTop(WidgetAlert::routeName));
     EXPECT_TRUE(DialogConnectModel::connectInProgress);
     // A second dialog's attempt is refused while the first runs.
     DialogConnectModel second;
@@ -96,18 +101,17 @@ TEST_F(ServiceDialogs, ConfirmedPairingConnectsAndOpensTheStatus) {
     auto model = openConnect(true);
     model->setCode(QStringLiteral("1234"));
     model->onButtonTap();
-    ASSERT_TRUE(waitForTop(DialogRoutes::kAlertRoute));
-    EXPECT_EQ(navigator().top()->properties().value("message").toString(),
-              "Подключить дисплей к ресторану «Ромашка»?");
+    ASSERT_TRUE(waitForTop(WidgetAlert::routeName));
+    EXPECT_EQ(alertOnTop().params().message.value_or(QString()), "Подключить дисплей к ресторану «Ромашка»?");
+    EXPECT_EQ(alertOnTop().params().onButtonTapResult, QStringLiteral("true"));
     navigator().pop(RouteResult::of(QStringLiteral("true")));
-    ASSERT_TRUE(waitForTop(DialogStatusModel::routeName));
+    ASSERT_TRUE(waitForTop(DialogStatus::routeName));
     EXPECT_EQ(routes(), (QStringList{"ScreenHome", "status"}));
     ASSERT_TRUE(payloads()->rootPayload());
     EXPECT_EQ(broker->started.size(), 1u);
     EXPECT_FALSE(DialogConnectModel::connectInProgress);
     ASSERT_TRUE(waitFor(Route::createTask, 1));
-    DialogStatusModel status;
-    EXPECT_EQ(status.message(), "Терминал: t-1\nРесторан: Ромашка");
+    EXPECT_EQ(DialogStatus::message(), "Терминал: t-1\nРесторан: Ромашка");
 }
 
 TEST_F(ServiceDialogs, AFailedConnectAfterConfirmationOffersARetry) {
@@ -116,18 +120,18 @@ TEST_F(ServiceDialogs, AFailedConnectAfterConfirmationOffersARetry) {
     auto model = openConnect(false);
     model->setCode(QStringLiteral("1234"));
     model->onButtonTap();
-    ASSERT_TRUE(waitForTop(DialogRoutes::kAlertRoute));
+    ASSERT_TRUE(waitForTop(WidgetAlert::routeName));
     navigator().pop(RouteResult::of(QStringLiteral("true")));
     ASSERT_TRUE(spinUntil([&] { return count(Route::connect) == 1 && routes().size() == 2; }));
-    ASSERT_TRUE(waitForTop(DialogRoutes::kAlertRoute));
-    EXPECT_EQ(navigator().top()->properties().value("message").toString(),
+    ASSERT_TRUE(waitForTop(WidgetAlert::routeName));
+    EXPECT_EQ(alertOnTop().params().message.value_or(QString()),
               AppTranslates::alertErrorConnectionMessage.toString());
     EXPECT_TRUE(payloads()->rootPayload());  // paired, not listening
     EXPECT_FALSE(DialogConnectModel::connectInProgress);
     EXPECT_FALSE(loggedLines().filter("Failed manual connect").isEmpty());
 
     navigator().pop(RouteResult::of(QStringLiteral("true")));  // retry
-    ASSERT_TRUE(waitForTop(DialogStatusModel::routeName));
+    ASSERT_TRUE(waitForTop(DialogStatus::routeName));
     EXPECT_EQ(count(Route::connect), 2);
     EXPECT_EQ(broker->started.size(), 1u);
     ASSERT_TRUE(waitFor(Route::createTask, 1));
@@ -135,18 +139,17 @@ TEST_F(ServiceDialogs, AFailedConnectAfterConfirmationOffersARetry) {
 
 TEST_F(ServiceDialogs, UnbindingLeavesOnlyTheConnectDialog) {
     pair();
-    spawn(DialogStatusModel::unbind());
-    ASSERT_TRUE(waitForTop(DialogRoutes::kAlertRoute));
-    EXPECT_EQ(navigator().top()->properties().value("message").toString(),
-              "Отключить дисплей от ресторана «Ромашка»?");
+    spawn(DialogStatus::unbind());
+    ASSERT_TRUE(waitForTop(WidgetAlert::routeName));
+    EXPECT_EQ(alertOnTop().params().message.value_or(QString()), "Отключить дисплей от ресторана «Ромашка»?");
     navigator().pop();  // cancelled: nothing changes
     settle();
     EXPECT_EQ(routes(), QStringList{"ScreenHome"});
     EXPECT_TRUE(payloads()->rootPayload());
 
-    spawn(DialogStatusModel::show());
-    spawn(DialogStatusModel::unbind());
-    ASSERT_TRUE(waitForTop(DialogRoutes::kAlertRoute));
+    spawn(DialogStatus::show());
+    spawn(DialogStatus::unbind());
+    ASSERT_TRUE(waitForTop(WidgetAlert::routeName));
     navigator().pop(RouteResult::of(QStringLiteral("true")));
     ASSERT_TRUE(waitForTop(DialogConnectModel::routeName));
     EXPECT_EQ(routes(), (QStringList{"ScreenHome", "connect"}));
@@ -155,8 +158,7 @@ TEST_F(ServiceDialogs, UnbindingLeavesOnlyTheConnectDialog) {
     navigator().back(navigator().top());
     EXPECT_EQ(routes(), (QStringList{"ScreenHome", "connect"}));
 
-    DialogStatusModel empty;
-    EXPECT_EQ(empty.message(), "Терминал: \nРесторан:");
+    EXPECT_EQ(DialogStatus::message(), "Терминал: \nРесторан:");
 }
 
 TEST_F(ServiceDialogs, PinDigitsOnlyAndTheCheck) {

@@ -1,83 +1,83 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Lumeno.App
 import Lumeno.Views
 
-// The connect dialog on the general dialog frame (a plain stand-in card until the kit lands).
+// The connect dialog's content in the dialog frame: title, message, the code field and the button.
+// While an attempt runs the whole content ignores input.
 Item {
     id: dialog
     objectName: "dialogConnect"
 
-    property bool isCancelable: true
+    width: model.cardWidth
+    height: column.height + 2 * Design.h(30)
 
     DialogConnectModel {
         id: model
-        onFocusDropped: field.focus = false
+        onFocusDropped: field.inputItem.focus = false
     }
 
-    Rectangle { anchors.fill: parent; color: "#80000000" }
-
-    Rectangle {
-        id: card
+    Column {
+        id: column
         objectName: "dialogConnectCard"
-        anchors.centerIn: parent
-        width: Math.max(Design.f(350), Design.w(420))
-        height: content.implicitHeight + Design.h(48)
-        radius: Design.h(12)
-        color: "#FFFFFF"
+        x: Design.w(30)
+        y: Design.h(30)
+        width: dialog.width - 2 * Design.w(30)
+        spacing: Design.h(16)
         enabled: !model.isLoading
 
-        ColumnLayout {
-            id: content
-            anchors.fill: parent
-            anchors.margins: Design.h(24)
-            spacing: Design.h(16)
-
-            Text {
-                Layout.fillWidth: true
-                text: model.title
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                maximumLineCount: 8
-                font.pixelSize: Design.f(24)
-                font.bold: true
-            }
-            Text {
-                Layout.fillWidth: true
-                text: model.message
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                font.pixelSize: Design.f(16)
-            }
-            TextField {
-                id: field
-                objectName: "codeField"
-                Layout.fillWidth: true
-                placeholderText: model.hintText
-                enabled: !model.isLoading
-                focus: true
-                font.pixelSize: Design.f(18)
-                onTextEdited: model.code = text
-            }
-            Text {
-                Layout.fillWidth: true
-                visible: model.isCodeError
-                text: model.errorText
-                textFormat: Text.PlainText
-                color: "#FF1E1E"
-                font.pixelSize: Design.f(14)
-            }
-            Button {
-                objectName: "connectButton"
-                Layout.fillWidth: true
-                Layout.preferredHeight: Design.h(50)
-                text: model.buttonText
-                enabled: model.buttonEnabled
-                onClicked: model.onButtonTap()
-            }
+        Text {
+            objectName: "dialogConnectTitle"
+            // Clear of the close icon in the card's corner.
+            x: 32
+            width: parent.width - 64
+            text: model.title
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 8
+            elide: Text.ElideRight
+            color: model.textColor
+            font: model.titleStyle.font
+            lineHeight: model.titleStyle.lineHeight
+            lineHeightMode: model.titleStyle.lineHeightMode
+        }
+        Text {
+            objectName: "dialogConnectMessage"
+            width: parent.width
+            text: model.message
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: model.textColor
+            font: model.messageStyle.font
+            lineHeight: model.messageStyle.lineHeight
+            lineHeightMode: model.messageStyle.lineHeightMode
+        }
+        WidgetAppField {
+            id: field
+            objectName: "codeField"
+            width: parent.width
+            hintText: model.hintText
+            errorText: model.errorText
+            showError: model.isCodeError
+            isError: model.isCodeError
+            isEnabled: !model.isLoading
+            textStyle: model.messageStyle
+            textColor: model.textColor
+            hintStyle: model.messageStyle
+            hintColor: model.hintColor
+            underlineColor: model.hintColor
+            onEdited: text => model.code = text
+            Component.onCompleted: inputItem.forceActiveFocus()
+        }
+        WidgetAppButton {
+            objectName: "connectButton"
+            width: parent.width
+            height: Design.h(50)
+            buttonHeight: Design.h(50)
+            text: model.buttonText
+            isEnabled: model.buttonEnabled
+            tapAction: () => model.onButtonTap()
         }
     }
 }

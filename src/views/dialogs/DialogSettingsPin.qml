@@ -1,17 +1,15 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Lumeno.App
-import Lumeno.Support
 import Lumeno.Views
 
-// The settings PIN dialog: a hidden field behind the card takes the digits; the card shows cells
-// and bars.
+// The settings PIN dialog's content in the dialog frame: a hidden field behind the rest takes the
+// digits; the cells and bars show them.
 Item {
     id: dialog
     objectName: "dialogSettingsPin"
 
-    property bool isCancelable: true
+    width: Math.max(Design.f(350), Design.w(420))
+    height: column.height + 2 * Design.h(30)
 
     DialogSettingsPinModel {
         id: pin
@@ -32,8 +30,6 @@ Item {
         }
     }
 
-    Rectangle { anchors.fill: parent; color: "#80000000" }
-
     TextInput {
         id: input
         objectName: "code_input"
@@ -46,84 +42,84 @@ Item {
         Component.onCompleted: forceActiveFocus()
     }
 
-    Rectangle {
-        anchors.centerIn: parent
-        width: Math.max(Design.f(350), Design.w(420))
-        height: content.implicitHeight + Design.h(48)
-        radius: Design.h(12)
-        color: "#FFFFFF"
+    Column {
+        id: column
+        x: Design.w(30)
+        y: Design.h(30)
+        width: dialog.width - 2 * Design.w(30)
+        spacing: Design.h(20)
 
-        ColumnLayout {
-            id: content
-            anchors.fill: parent
-            anchors.margins: Design.h(24)
-            spacing: Design.h(16)
+        Text {
+            objectName: "pinTitle"
+            // Clear of the close icon in the card's corner.
+            x: 32
+            width: parent.width - 64
+            text: pin.title
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 8
+            elide: Text.ElideRight
+            color: pin.textColor
+            font: pin.titleStyle.font
+            lineHeight: pin.titleStyle.lineHeight
+            lineHeightMode: pin.titleStyle.lineHeightMode
+        }
+        Column {
+            id: group
+            objectName: "codeGroup"
+            width: parent.width
+            spacing: Design.h(8)
 
+            TapHandler {
+                onTapped: if (Qt.inputMethod.keyboardRectangle.height <= 0) dialog.refocus(1)
+            }
             Text {
-                Layout.fillWidth: true
-                text: pin.title
+                objectName: "pinError"
+                width: parent.width
+                horizontalAlignment: Text.AlignRight
+                text: pin.errorText
                 textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                maximumLineCount: 8
-                elide: Text.ElideRight
-                font.pixelSize: Design.f(22)
-                font.bold: true
+                color: pin.errorColor
+                font.pixelSize: Design.f(14)
             }
-            ColumnLayout {
-                id: group
-                objectName: "codeGroup"
-                Layout.fillWidth: true
-                spacing: Design.h(8)
-
-                TapHandler {
-                    onTapped: if (Qt.inputMethod.keyboardRectangle.height <= 0) dialog.refocus(1)
-                }
-                Text {
-                    objectName: "pinError"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignRight
-                    text: pin.errorText
-                    textFormat: Text.PlainText
-                    color: pin.errorColor
-                    font.pixelSize: Design.f(14)
-                }
-                Row {
-                    Layout.alignment: Qt.AlignHCenter
-                    spacing: Design.w(12)
-                    Repeater {
-                        model: pin.cells
-                        Text {
-                            required property string modelData
-                            width: Design.w(40)
-                            horizontalAlignment: Text.AlignHCenter
-                            text: modelData
-                            textFormat: Text.PlainText
-                            font.pixelSize: Design.f(32)
-                        }
-                    }
-                }
-                Row {
-                    Layout.alignment: Qt.AlignHCenter
-                    spacing: Design.w(12)
-                    Repeater {
-                        model: pin.barColors
-                        Rectangle {
-                            required property color modelData
-                            width: Design.w(40)
-                            height: Design.h(4)
-                            color: modelData
-                        }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: Design.w(12)
+                Repeater {
+                    model: pin.cells
+                    Text {
+                        required property string modelData
+                        width: Design.w(40)
+                        horizontalAlignment: Text.AlignHCenter
+                        text: modelData
+                        textFormat: Text.PlainText
+                        color: pin.textColor
+                        font.pixelSize: Design.f(32)
                     }
                 }
             }
-            Button {
-                objectName: "pinButton"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 60
-                text: pin.buttonText
-                onClicked: pin.check()
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: Design.w(12)
+                Repeater {
+                    model: pin.barColors
+                    Rectangle {
+                        required property color modelData
+                        width: Design.w(40)
+                        height: Design.h(4)
+                        color: modelData
+                    }
+                }
             }
+        }
+        WidgetAppButton {
+            objectName: "pinButton"
+            width: parent.width
+            height: 60
+            buttonHeight: 60
+            text: pin.buttonText
+            tapAction: () => pin.check()
         }
     }
 }

@@ -1,8 +1,12 @@
 #include "views/dialogs/dialog_connect_model.h"
 
+#include <algorithm>
+
 #include "app/api/payloads_rest_client.h"
 #include "app/api/request.h"
 #include "app/app_translates.h"
+#include "app/libs/extensions/num_extensions.h"
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/models/events.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
@@ -12,11 +16,15 @@
 #include "support/tools/tools_event_bus.h"
 #include "support/utils/stack_trace.h"
 #include "views/dialogs/dialog_routes.h"
-#include "views/dialogs/dialog_status_model.h"
+#include "views/dialogs/dialog_status.h"
+#include "views/widgets/widget_alert.h"
+#include "views/widgets/widget_general_dialog.h"
 
 Task<void> DialogConnectModel::show(bool isCancelable) {
-    co_await DialogRoutes::showDialog(DialogRoutes::mainNavigator(), routeName,
-                                      QStringLiteral("DialogConnect.qml"), {}, isCancelable);
+    RoutePage content;
+    content.source = QUrl(QStringLiteral("qrc:/Lumeno/Views/DialogConnect.qml"));
+    co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(), std::move(content), routeName,
+                                       isCancelable);
 }
 
 DialogConnectModel::DialogConnectModel(QObject* parent) : RouteBoundModel(parent) {
@@ -59,6 +67,23 @@ QString DialogConnectModel::hintText() const {
 }
 QString DialogConnectModel::errorText() const {
     return isCodeError_ ? AppTranslates::dialogConnectErrorCode.toString() : QString();
+}
+QVariantMap DialogConnectModel::titleStyle() const {
+    return WidgetAlertModel::titleStyleOfVariant();
+}
+QVariantMap DialogConnectModel::messageStyle() const {
+    return WidgetAlertModel::messageStyleOfVariant();
+}
+QColor DialogConnectModel::textColor() const {
+    return WidgetAlertModel::textColorOfVariant();
+}
+QColor DialogConnectModel::hintColor() const {
+    return configSwitch([](const DesignConfigBasic& v) { return v.colorBasicD8D8D8(); },
+                        [](const DesignConfigClassic& v) { return v.colorDark808080(); },
+                        [](const DesignConfigModern& v) { return v.colorBasicD0D0D0(); });
+}
+double DialogConnectModel::cardWidth() const {
+    return std::max(NumExtensions::f(350), NumExtensions::w(420));
 }
 QString DialogConnectModel::buttonText() const {
     return AppTranslates::dialogConnectButton.toUpperCaseIfDefault();
@@ -148,15 +173,16 @@ Task<void> DialogConnectModel::handleCode(QString code) {
 Task<void> DialogConnectModel::onResponsePayload(RootPayload payload, std::shared_ptr<Attempt> attempt) {
     auto alive = alive_;
     const QString restaurant = payload.payload.terminalInfo.restaurant.name;
-    DialogRoutes::Alert confirm;
-    confirm.title = AppTranslates::connectConfirmTitle.toUpperCaseIfDefault();
-    confirm.message =
+    WidgetAlert::Params params;
+    params.message =
         DialogRoutes::substituteFirst(AppTranslates::connectConfirmMessage.toString(), restaurant);
-    confirm.mainButton = AppTranslates::connectConfirmAccept.toUpperCaseIfDefault();
-    confirm.secondaryButton = AppTranslates::buttonCancel.toUpperCaseIfDefault();
+    params.buttonText = AppTranslates::connectConfirmAccept.toUpperCaseIfDefault();
+    params.onButtonTapResult = QStringLiteral("true");
+    params.secondaryButtonText = AppTranslates::buttonCancel.toUpperCaseIfDefault();
+    const WidgetAlert confirm(AppTranslates::connectConfirmTitle.toUpperCaseIfDefault(), std::move(params));
     ToolsNavigator* navigator = route() ? route()->navigator() : DialogRoutes::mainNavigator();
-    const RouteResult result = co_await DialogRoutes::showAlert(navigator, std::move(confirm));
-    if (!*alive || !isShown() || !DialogRoutes::isConfirmed(result)) {
+    const RouteResult result = co_await confirm.show(navigator);
+    if (!*alive || !isShown() || !WidgetAlert::isConfirmed(result)) {
         // The dialog stays open for another attempt.
         if (!*alive) connectInProgress = false;
         co_return;
@@ -187,7 +213,7 @@ Task<void> connectAndSubscribe() {
             DialogRoutes::reportError(std::current_exception(), stackTraceText());
         }
     }(terminals));
-    DialogStatusModel::open();
+    DialogStatus::open();
 }
 }  // namespace
 
@@ -206,14 +232,15 @@ Task<void> connectAfterPairing() {
         ToolsNavigator* navigator = DialogRoutes::mainNavigator();
         if (!navigator) co_return;
         // The pairing stays stored; the retry runs connect and subscribe again.
-        DialogRoutes::Alert alert;
-        alert.title = AppTranslates::connectConfirmTitle.toUpperCaseIfDefault();
-        alert.message = AppTranslates::alertErrorConnectionMessage.toString();
-        alert.mainButton = AppTranslates::alertRepeat.toUpperCaseIfDefault();
-        alert.secondaryButton = AppTranslates::buttonCancel.toUpperCaseIfDefault();
-        const RouteResult retry = co_await DialogRoutes::showAlert(navigator, std::move(alert));
+        WidgetAlert::Params params;
+        params.message = AppTranslates::alertErrorConnectionMessage.toString();
+        params.buttonText = AppTranslates::alertRepeat.toUpperCaseIfDefault();
+        params.onButtonTapResult = QStringLiteral("true");
+        params.secondaryButtonText = AppTranslates::buttonCancel.toUpperCaseIfDefault();
+        const WidgetAlert alert(AppTranslates::connectConfirmTitle.toUpperCaseIfDefault(), std::move(params));
+        const RouteResult retry = co_await alert.show(navigator);
         // A retry is one more attempt: refused while another runs.
-        if (!DialogRoutes::isConfirmed(retry) || DialogConnectModel::connectInProgress) co_return;
+        if (!WidgetAlert::isConfirmed(retry) || DialogConnectModel::connectInProgress) co_return;
         DialogConnectModel::connectInProgress = true;
     }
 }

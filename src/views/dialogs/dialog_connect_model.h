@@ -2,7 +2,9 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <QColor>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 
 #include "app/models/payload.h"
@@ -28,6 +30,11 @@ class DialogConnectModel : public RouteBoundModel {
     Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
+    Q_PROPERTY(QVariantMap titleStyle READ titleStyle NOTIFY changed)
+    Q_PROPERTY(QVariantMap messageStyle READ messageStyle NOTIFY changed)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY changed)
+    Q_PROPERTY(QColor hintColor READ hintColor NOTIFY changed)
+    Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed)
     Q_PROPERTY(int revision READ revision NOTIFY changed)
 
 public:
@@ -52,6 +59,12 @@ public:
     QString hintText() const;
     QString errorText() const;
     QString buttonText() const;
+    QVariantMap titleStyle() const;
+    QVariantMap messageStyle() const;
+    QColor textColor() const;
+    // The field's hint and its underline at rest.
+    QColor hintColor() const;
+    double cardWidth() const;
     int revision() const { return revision_; }
 
     // The button: ignored while an attempt runs or without a code.

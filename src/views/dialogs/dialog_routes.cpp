@@ -6,14 +6,6 @@
 #include "support/libs/logger/logger.h"
 
 namespace DialogRoutes {
-namespace {
-// Stands for the designed alert until the widget kit provides it.
-const QString kAlertPage = QStringLiteral("WidgetAlertStandIn.qml");
-
-QUrl viewsPage(const QString& file) {
-    return QUrl(QStringLiteral("qrc:/Lumeno/Views/") + file);
-}
-}  // namespace
 
 ToolsNavigator* mainNavigator() {
     if (auto* navigator = AppUi::navigatorKey()) return navigator;
@@ -36,34 +28,8 @@ QString substituteFirst(const QString& text, const QString& value) {
     return result.trimmed();
 }
 
-Task<RouteResult> showDialog(ToolsNavigator* navigator, const QString& name, const QString& qmlFile,
-                             QVariantMap properties, bool isCancelable) {
-    if (!navigator) co_return RouteResult::dismissed();
-    properties.insert(QStringLiteral("isCancelable"), isCancelable);
-    ToolsRoute::Spec spec;
-    spec.name = name;
-    spec.page = {viewsPage(qmlFile), {}, properties};
-    spec.opaque = false;
-    if (!isCancelable) spec.onBack = [] {};
-    auto* route = navigator->pushRoute(std::move(spec));
-    co_return co_await route->result();
-}
-
-Task<RouteResult> showAlert(ToolsNavigator* navigator, Alert alert) {
-    QVariantMap properties{{QStringLiteral("title"), alert.title},
-                           {QStringLiteral("message"), alert.message},
-                           {QStringLiteral("mainButton"), alert.mainButton},
-                           {QStringLiteral("secondaryButton"), alert.secondaryButton.value_or(QString())},
-                           {QStringLiteral("isError"), alert.isError}};
-    co_return co_await showDialog(navigator, kAlertRoute, kAlertPage, std::move(properties), true);
-}
-
 void reportError(const std::exception_ptr& error, const QString& stack) {
     CrashReporting::instance().captureException(QStringLiteral("Error"), errorText(error), stack);
-}
-
-bool isConfirmed(const RouteResult& result) {
-    return result.hasValue() && result.value.toString() == QLatin1String("true");
 }
 
 }  // namespace DialogRoutes

@@ -10,11 +10,15 @@
 #include "support/app/di.h"
 #include "support/libs/logger/logger.h"
 #include "views/dialogs/dialog_routes.h"
+#include "views/widgets/widget_alert.h"
+#include "views/widgets/widget_general_dialog.h"
 
 Task<bool> DialogSettingsPinModel::show() {
-    const RouteResult result = co_await DialogRoutes::showDialog(
-        DialogRoutes::mainNavigator(), routeName, QStringLiteral("DialogSettingsPin.qml"), {}, true);
-    co_return DialogRoutes::isConfirmed(result);
+    RoutePage content;
+    content.source = QUrl(QStringLiteral("qrc:/Lumeno/Views/DialogSettingsPin.qml"));
+    const RouteResult result = co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(),
+                                                                  std::move(content), routeName, true);
+    co_return WidgetAlert::isConfirmed(result);
 }
 
 DialogSettingsPinModel::DialogSettingsPinModel(QObject* parent) : RouteBoundModel(parent) {
@@ -82,6 +86,14 @@ QColor DialogSettingsPinModel::errorColor() const {
 
 QString DialogSettingsPinModel::title() const {
     return AppTranslates::settingsPinTitle.toUpperCaseIfDefault();
+}
+
+QVariantMap DialogSettingsPinModel::titleStyle() const {
+    return WidgetAlertModel::titleStyleOfVariant();
+}
+
+QColor DialogSettingsPinModel::textColor() const {
+    return WidgetAlertModel::textColorOfVariant();
 }
 
 QString DialogSettingsPinModel::buttonText() const {

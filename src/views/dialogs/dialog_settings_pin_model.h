@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <optional>
 
 #include "support/utils/async.h"
@@ -23,6 +24,9 @@ class DialogSettingsPinModel : public RouteBoundModel {
     Q_PROPERTY(QColor errorColor READ errorColor NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString buttonText READ buttonText CONSTANT)
+    Q_PROPERTY(QVariantMap titleStyle READ titleStyle CONSTANT)
+    // Title, cells and filled bars.
+    Q_PROPERTY(QColor textColor READ textColor CONSTANT)
 
 public:
     static inline const QString routeName = QStringLiteral("settings_pin");
@@ -44,6 +48,8 @@ public:
     QColor errorColor() const;
     QString title() const;
     QString buttonText() const;
+    QVariantMap titleStyle() const;
+    QColor textColor() const;
 
     // The button: closes the dialog with "true" for the right PIN, else shows the error.
     Q_INVOKABLE bool check();

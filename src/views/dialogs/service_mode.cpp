@@ -5,7 +5,7 @@
 #include "support/app/di.h"
 #include "views/dialogs/dialog_connect_model.h"
 #include "views/dialogs/dialog_settings_pin_model.h"
-#include "views/dialogs/dialog_status_model.h"
+#include "views/dialogs/dialog_status.h"
 
 namespace ServiceMode {
 
@@ -19,7 +19,7 @@ Task<void> openSettings() {
     if (!di.get<ServicePayloads>()->rootPayload()) {
         co_await DialogConnectModel::show(true);
     } else {
-        co_await DialogStatusModel::show();
+        co_await DialogStatus::show();
     }
 }
 

@@ -13,30 +13,20 @@ Item {
         id: model
     }
 
-    // Stand-ins for the neighbouring views until they land; each is replaced by the real one.
-    component WidgetIdle: Rectangle { objectName: "widgetIdle"; color: model.scaffoldColor }
-    component WidgetAnonym: Rectangle { objectName: "widgetAnonym"; color: "transparent" }
-    component WidgetClient: Rectangle { objectName: "widgetClient"; color: "transparent" }
-    component WidgetPromoBar: Rectangle { objectName: "widgetPromoBar"; color: "transparent" }
-    component WidgetOrder: Rectangle {
-        property bool showServiceIcons: false
-        objectName: "widgetOrder"
-        color: "transparent"
-    }
-    component DialogPayment: Rectangle { objectName: "dialogPayment"; color: "transparent" }
-
     Loader {
         anchors.fill: parent
         active: model.showIdle
         sourceComponent: WidgetIdle {}
     }
 
-    Rectangle {
+    WidgetAppScaffold {
         id: scaffold
         objectName: "HomeScreen_ScaffoldKey"
         anchors.fill: parent
         visible: !model.showIdle
-        color: model.scaffoldColor
+        backgroundColor: model.scaffoldColor
+        statusColor: model.systemBarColor
+        systemBars: true
 
         RowLayout {
             anchors.fill: parent
@@ -62,6 +52,7 @@ Item {
                         sourceComponent: model.hasClient ? clientCard : anonymCard
                     }
                     Item {
+                        objectName: "homePromoArea"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
 
@@ -69,8 +60,12 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             anchors.bottom: parent.bottom
                             width: parent.width
+                            height: parent.height
                             active: model.showPromoBar
-                            sourceComponent: WidgetPromoBar {}
+                            sourceComponent: WidgetPromoBar {
+                                promotions: model.promotions
+                                recommendations: model.recommendations
+                            }
                         }
                     }
                 }
@@ -81,6 +76,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: model.rightFlex
                 showServiceIcons: model.showServiceIcons
+                onSettingsTapped: model.onSettingsTap()
             }
         }
 

@@ -20,6 +20,8 @@
 #include "support/utils/stack_trace.h"
 #include "views/dialogs/dialog_connect_model.h"
 #include "views/dialogs/dialog_routes.h"
+#include "views/dialogs/service_mode.h"
+#include "views/promo/promo_items.h"
 
 using namespace std::chrono_literals;
 
@@ -76,8 +78,10 @@ void ScreenHomeModel::build() {
     const Order* order = context && context->order ? &*context->order : nullptr;
     showPayment_ = context && (context->isPaymentScreen() || (order && order->isPayed()));
     hasClient_ = order && order->client;
-    showPromoBar_ =
-        !service->getPromotions().isEmpty() || (order && !order->loyalty.recommendations.isEmpty());
+    const auto promotions = service->getPromotions();
+    promotions_ = PromoItems::toVariantList(promotions);
+    recommendations_ = order ? PromoItems::toVariantList(order->loyalty.recommendations) : QVariantList();
+    showPromoBar_ = !promotions_.isEmpty() || !recommendations_.isEmpty();
     isWideScreen_ = !di.isRegistered<ServiceDisplayScale>() || di.get<ServiceDisplayScale>()->isWideScreen();
     if (di.isRegistered<ServiceZarvinDesign>()) {
         scaffoldColor_ = configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
@@ -119,6 +123,10 @@ void ScreenHomeModel::onDoubleTap() {
             setShowServiceIcons(false);
         });
     }
+}
+
+void ScreenHomeModel::onSettingsTap() {
+    spawn(ServiceMode::openSettings());
 }
 
 Json ScreenHomeModel::onDebugTap() const {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QSizeF>
+#include <QVariantList>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,9 @@ class ScreenHomeModel : public QObject {
     Q_PROPERTY(QColor systemBarColor READ systemBarColor NOTIFY changed)
     Q_PROPERTY(QColor leftColumnColor READ leftColumnColor NOTIFY changed)
     Q_PROPERTY(int builds READ builds NOTIFY changed)
+    // PromoItems records for the pager.
+    Q_PROPERTY(QVariantList promotions READ promotions NOTIFY changed)
+    Q_PROPERTY(QVariantList recommendations READ recommendations NOTIFY changed)
     Q_PROPERTY(bool showServiceIcons READ showServiceIcons NOTIFY showServiceIconsChanged)
 
 public:
@@ -55,6 +59,8 @@ public:
     QColor systemBarColor() const { return systemBarColor_; }
     QColor leftColumnColor() const { return leftColumnColor_; }
     int builds() const { return builds_; }
+    QVariantList promotions() const { return promotions_; }
+    QVariantList recommendations() const { return recommendations_; }
     bool showServiceIcons() const { return showServiceIcons_; }
 
     // The window's logical size for the "ScreenParams" line; the UI's window when none is set.
@@ -69,6 +75,8 @@ public:
 
     // A double tap on the main layout: the order view's service icons for 5 seconds.
     Q_INVOKABLE void onDoubleTap();
+    // The order view's settings icon: the PIN when one is set, then the connect or status dialog.
+    Q_INVOKABLE void onSettingsTap();
     // The screen's debug data, in order: terminalId, config (the PIN masked), context,
     // startPayloadData.
     Json onDebugTap() const;
@@ -93,6 +101,8 @@ private:
     QColor systemBarColor_;
     QColor leftColumnColor_;
     int builds_ = 0;
+    QVariantList promotions_;
+    QVariantList recommendations_;
     bool showServiceIcons_ = false;
     std::optional<Clock::Timer> serviceIconsTimer_;
     std::optional<QSizeF> windowSize_;

@@ -52,11 +52,15 @@ WidgetAlert WidgetAlert::errorRetry(const QString& debugMessage, std::function<v
     return WidgetAlert(AppTranslates::errorUnknown.toString(), std::move(params));
 }
 
+RoutePage WidgetAlert::content() const {
+    RoutePage page;
+    page.source = QUrl(QStringLiteral("qrc:/Lumeno/Views/WidgetAlert.qml"));
+    page.properties = {{QStringLiteral("alert"), QVariant::fromValue(*this)}};
+    return page;
+}
+
 Task<RouteResult> WidgetAlert::show(ToolsNavigator* navigator, bool isCancelable) const {
-    RoutePage content;
-    content.source = QUrl(QStringLiteral("qrc:/Lumeno/Views/WidgetAlert.qml"));
-    content.properties = {{QStringLiteral("alert"), QVariant::fromValue(*this)}};
-    return WidgetGeneralDialog::show(navigator, std::move(content), routeName, isCancelable);
+    return WidgetGeneralDialog::show(navigator, content(), routeName, isCancelable);
 }
 
 bool WidgetAlert::isConfirmed(const RouteResult& result) {
@@ -111,18 +115,32 @@ QString WidgetAlertModel::badgeText() const {
     return remaining_ ? countdownText(*remaining_) : QString();
 }
 
-void WidgetAlertModel::read() {
-    const bool light = isLight();
-    const bool dark = isDark();
-    title_ = UpperCaseExtension::toUpperCaseIfDefault(alert_ ? alert_->title() : QString());
-    titleStyle_ = qmlTextStyle(
+QVariantMap WidgetAlertModel::titleStyleOfVariant() {
+    return qmlTextStyle(
         textSwitch([](const DesignConfigBasic& v) { return withWeight(v.styleName40(), 500); },
                    [](const DesignConfigClassic& v) { return v.styleName50(); },
                    [](const DesignConfigModern& v) { return withWeight(v.styleName42(), 800); }));
-    titleColor_ = configSwitch(
+}
+
+QColor WidgetAlertModel::textColorOfVariant() {
+    const bool light = isLight();
+    return configSwitch(
         [](const DesignConfigBasic& v) { return v.color101010(); },
         [](const DesignConfigClassic& v) { return v.colorBasicD8D8D8(); },
         [light](const DesignConfigModern& v) { return light ? v.colorBasicF0F0F0() : v.colorBasic202020(); });
+}
+
+QVariantMap WidgetAlertModel::messageStyleOfVariant() {
+    return qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.styleMedium20(); },
+                                   [](const DesignConfigClassic& v) { return v.styleMedium20(); },
+                                   [](const DesignConfigModern& v) { return v.styleMedium20(); }));
+}
+
+void WidgetAlertModel::read() {
+    const bool dark = isDark();
+    title_ = UpperCaseExtension::toUpperCaseIfDefault(alert_ ? alert_->title() : QString());
+    titleStyle_ = titleStyleOfVariant();
+    titleColor_ = textColorOfVariant();
     errorLabelFirst_ = !onlyBasic([](const DesignConfigBasic&) { return true; }).has_value();
     errorLabelCentred_ = errorLabelFirst_;
     errorLabel_ = AppTranslates::alertError.toString();
@@ -133,9 +151,7 @@ void WidgetAlertModel::read() {
     errorLabelColor_ = configSwitch([](const DesignConfigBasic& v) { return v.color101010(); },
                                     [](const DesignConfigClassic& v) { return v.colorDark808080(); },
                                     [](const DesignConfigModern& v) { return v.colorDark583030(); });
-    messageStyle_ = qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.styleMedium20(); },
-                                            [](const DesignConfigClassic& v) { return v.styleMedium20(); },
-                                            [](const DesignConfigModern& v) { return v.styleMedium20(); }));
+    messageStyle_ = messageStyleOfVariant();
     messageColor_ = titleColor_;
     messageWidth_ = NumExtensions::f(300);
     cardColor_ = WidgetGeneralDialogModel::cardColorOfVariant();

@@ -49,6 +49,8 @@ public:
 
     // Shows the alert on the navigator; completes with the result it closed with.
     Task<RouteResult> show(ToolsNavigator* navigator, bool isCancelable = true) const;
+    // The alert as the content of a dialog of another route name.
+    RoutePage content() const;
 
     // Only the explicit value "true" (text or boolean) confirms; none and a dismissal never do.
     static bool isConfirmed(const RouteResult& result);
@@ -148,6 +150,11 @@ public:
 
     // "m:ss".
     static QString countdownText(int seconds);
+    // The title's style, the colour of title and message, and the message's style on the card of
+    // the variant; the service dialogs write in them too.
+    static QVariantMap titleStyleOfVariant();
+    static QColor textColorOfVariant();
+    static QVariantMap messageStyleOfVariant();
 
     // The main button: closes the alert with its result, then runs its action.
     Q_INVOKABLE void pressMain();

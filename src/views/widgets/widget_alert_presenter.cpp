@@ -1,6 +1,7 @@
 #include "views/widgets/widget_alert_presenter.h"
 
 #include "app/app_ui.h"
+#include "views/dialogs/dialog_connect_model.h"
 #include "views/widgets/widget_alert.h"
 
 bool WidgetAlertPresenter::hasContext() const {
@@ -19,5 +20,5 @@ Task<void> WidgetAlertPresenter::showAlert(AlertRequest request) {
 }
 
 void WidgetAlertPresenter::showConnectDialog(bool isCancelable) {
-    log_.showConnectDialog(isCancelable);
+    spawn(DialogConnectModel::show(isCancelable));
 }

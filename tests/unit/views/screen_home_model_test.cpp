@@ -10,19 +10,12 @@
 #include "app/services/service_display_scale.h"
 #include "app/services/service_terminals.h"
 #include "design_services.h"
+#include "json_fixture.h"
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/logger_setup.h"
 #include "virtual_clock.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-Json fixture(const char* name) {
-    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QLatin1String(name) + QStringLiteral(".json"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return Json::parse(file.readAll().toStdString());
-}
-}  // namespace
 
 class ScreenHome : public ::testing::Test {
 protected:
@@ -49,7 +42,7 @@ TEST_F(ScreenHome, ChoiceOfViewFollowsTheContext) {
     };
     const auto small = [](std::function<void(Json&)> edit) {
         return [edit] {
-            Json json = fixture("context_small");
+            Json json = jsonFixture("context_small");
             edit(json);
             return std::optional<Json>(json);
         };
@@ -74,8 +67,8 @@ TEST_F(ScreenHome, ChoiceOfViewFollowsTheContext) {
              j["order"]["status"] = "Closed";
          }),
          false, true, true, false, false},
-        {"paid client, no images", [] { return std::optional<Json>(fixture("context_paid_client")); }, false,
-         false, true, true, true},
+        {"paid client, no images", [] { return std::optional<Json>(jsonFixture("context_paid_client")); },
+         false, false, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +91,7 @@ TEST_F(ScreenHome, ChoiceOfViewFollowsTheContext) {
 }
 
 TEST_F(ScreenHome, RebuildsExactlyOnContextDesignAndScaleAndLogsParamsOnlyForTheMainLayout) {
-    Json json = fixture("context_small");
+    Json json = jsonFixture("context_small");
     json["orderOpened"] = false;
     setContext(json);
     ScreenHomeModel home;
@@ -182,7 +175,7 @@ TEST_F(ScreenHome, CreationStoresDebugOffAndDebugDataMasksThePin) {
     data.sessionTimeoutMinutes = 30;
     connected.config.data = data;
     terminals->connectData = connected;
-    setContext(fixture("context_small"));
+    setContext(jsonFixture("context_small"));
     const Json payload = home.onDebugTap();
     std::vector<std::string> keys;
     for (const auto& [key, value] : payload.items()) keys.push_back(key);
@@ -191,6 +184,6 @@ TEST_F(ScreenHome, CreationStoresDebugOffAndDebugDataMasksThePin) {
     EXPECT_EQ(payload["owner"], "ScreenHomeState");
     EXPECT_EQ(payload["config"]["settings_pin"], "***");
     EXPECT_EQ(payload["config"]["session_timeout_minutes"], 30);
-    EXPECT_EQ(payload["context"]["terminalId"], fixture("context_small")["terminalId"]);
+    EXPECT_EQ(payload["context"]["terminalId"], jsonFixture("context_small")["terminalId"]);
     EXPECT_FALSE(home.debugText().contains("4321"));
 }

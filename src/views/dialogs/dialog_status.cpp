@@ -1,4 +1,4 @@
-#include "views/dialogs/dialog_status_model.h"
+#include "views/dialogs/dialog_status.h"
 
 #include "app/app_translates.h"
 #include "app/services/service_app_context.h"
@@ -7,7 +7,10 @@
 #include "support/app/di.h"
 #include "views/dialogs/dialog_connect_model.h"
 #include "views/dialogs/dialog_routes.h"
+#include "views/widgets/widget_alert.h"
+#include "views/widgets/widget_general_dialog.h"
 
+namespace DialogStatus {
 namespace {
 QString restaurantName() {
     const auto& root = di.get<ServicePayloads>()->rootPayload();
@@ -15,20 +18,21 @@ QString restaurantName() {
 }
 }  // namespace
 
-Task<void> DialogStatusModel::show() {
-    co_await DialogRoutes::showDialog(DialogRoutes::mainNavigator(), routeName,
-                                      QStringLiteral("DialogStatus.qml"), {}, true);
+Task<void> show() {
+    WidgetAlert::Params params;
+    params.message = message();
+    params.buttonText = AppTranslates::connectSuccessAction.toUpperCaseIfDefault();
+    // The alert closes itself first, then the unbinding is asked.
+    params.onButtonTap = [] { spawn(unbind()); };
+    const WidgetAlert alert(AppTranslates::connectSuccessTitle.toUpperCaseIfDefault(), std::move(params));
+    co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(), alert.content(), routeName, true);
 }
 
-void DialogStatusModel::open() {
+void open() {
     spawn(show());
 }
 
-QString DialogStatusModel::title() const {
-    return AppTranslates::connectSuccessTitle.toUpperCaseIfDefault();
-}
-
-QString DialogStatusModel::message() const {
+QString message() {
     const auto& root = di.get<ServicePayloads>()->rootPayload();
     const QString terminalId = root ? root->payload.terminalInfo.terminal.id : QString();
     const QString withId =
@@ -36,29 +40,23 @@ QString DialogStatusModel::message() const {
     return DialogRoutes::substituteFirst(withId, restaurantName());
 }
 
-QString DialogStatusModel::buttonText() const {
-    return AppTranslates::connectSuccessAction.toUpperCaseIfDefault();
-}
-
-void DialogStatusModel::onMainButton() {
-    closeRoute();
-    spawn(unbind());
-}
-
-Task<void> DialogStatusModel::unbind() {
+Task<void> unbind() {
     QPointer<ToolsNavigator> navigator = DialogRoutes::mainNavigator();
     if (!navigator) co_return;
-    DialogRoutes::Alert confirm;
-    confirm.title = AppTranslates::disconnectTitle.toUpperCaseIfDefault();
-    confirm.message =
+    WidgetAlert::Params params;
+    params.message =
         DialogRoutes::substituteFirst(AppTranslates::disconnectMessage.toString(), restaurantName());
-    confirm.mainButton = AppTranslates::disconnectAccept.toUpperCaseIfDefault();
-    confirm.secondaryButton = AppTranslates::buttonCancel.toUpperCaseIfDefault();
-    const RouteResult result = co_await DialogRoutes::showAlert(navigator, std::move(confirm));
-    if (!navigator || !DialogRoutes::isConfirmed(result)) co_return;
+    params.buttonText = AppTranslates::disconnectAccept.toUpperCaseIfDefault();
+    params.onButtonTapResult = QStringLiteral("true");
+    params.secondaryButtonText = AppTranslates::buttonCancel.toUpperCaseIfDefault();
+    const WidgetAlert confirm(AppTranslates::disconnectTitle.toUpperCaseIfDefault(), std::move(params));
+    const RouteResult result = co_await confirm.show(navigator);
+    if (!navigator || !WidgetAlert::isConfirmed(result)) co_return;
     di.get<ServicePayloads>()->clear();
     di.get<ServiceTerminals>()->clear();
     di.get<ServiceAppContext>()->clear();
     navigator->clearBackStack();
     spawn(DialogConnectModel::show(false));
 }
+
+}  // namespace DialogStatus
