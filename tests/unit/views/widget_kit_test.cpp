@@ -55,6 +55,10 @@ TEST_F(WidgetKitTest, TwoQuickTapsRunTheActionOnceAndANewTapAfterItEndsRunsItAga
     pending = Completer<void>();
     button.handleTap();
     EXPECT_EQ(runs, 2);
+    // Let the second run end, so no coroutine outlives the test.
+    pending.complete();
+    processEvents();
+    EXPECT_FALSE(button.isBusy());
 }
 
 TEST_F(WidgetKitTest, AFailingActionClearsBusy) {
