@@ -182,8 +182,8 @@ Item {
                     width: parent.width
                     height: parent.height * 0.5727272727272728
                     gradient: Gradient {
-                        GradientStop { position: 0; color: "black" }
-                        GradientStop { position: 1; color: "transparent" }
+                        GradientStop { position: 0; color: promo.topShade }
+                        GradientStop { position: 1; color: Qt.rgba(promo.topShade.r, promo.topShade.g, promo.topShade.b, 0) }
                     }
                 }
             }

@@ -35,6 +35,8 @@ class WidgetPromoModel : public DesignBoundModel {
     Q_PROPERTY(QColor frameColor READ frameColor NOTIFY lookChanged)
     Q_PROPERTY(QColor toneBase READ toneBase NOTIFY lookChanged)
     Q_PROPERTY(QColor toneGradient READ toneGradient NOTIFY lookChanged)
+    // The modern card's top shade: opaque black at the top, fading out downwards.
+    Q_PROPERTY(QColor topShade READ topShade CONSTANT)
     // Room under the basic layout's name.
     Q_PROPERTY(qreal bottomRoom READ bottomRoom NOTIFY isSinglePromotionChanged)
 
@@ -57,6 +59,7 @@ public:
     QVariantMap tagStyle() const;
     QColor pictureBackground() const;
     QColor frameColor() const;
+    static QColor topShade() { return Qt::black; }
     QColor toneBase() const;
     QColor toneGradient() const;
     qreal bottomRoom() const { return isSinglePromotion_ ? 20 : 60; }
