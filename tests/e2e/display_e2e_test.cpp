@@ -10,6 +10,7 @@
 
 #include "await.h"
 #include "display_environment.h"
+#include "display_files.h"
 #include "peers/fake_back_end.h"
 #include "rabbit_broker.h"
 
@@ -20,22 +21,6 @@ namespace {
 
 RabbitBroker& broker() {
     return RabbitBrokerEnvironment::broker();
-}
-
-bool writePrivateFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    file.write(content);
-    file.close();
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-Json fixture(const char* name) {
-    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly)) return Json();
-    const QByteArray bytes = file.readAll();
-    return Json::parse(bytes.constBegin(), bytes.constEnd());
 }
 
 // Messages waiting in the queue (not yet delivered to a consumer).
@@ -182,7 +167,7 @@ TEST_F(DisplayE2E, PairsListensAndSurvivesMalformedMessages) {
     ASSERT_EQ(connections.size(), 1) << "connections: " << broker().connections().size();
     EXPECT_EQ(broker().consumerTags(queue), QStringList{queue});
 
-    Json context = fixture("context_small.json");
+    Json context = fixtureJson("context_small.json");
     ASSERT_TRUE(context.is_object());
     context["terminalId"] = "pos-1";
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -226,7 +211,7 @@ TEST_F(DisplayE2E, PairsListensAndSurvivesMalformedMessages) {
     EXPECT_EQ(after[0].clientName, connections[0].clientName);
 
     // The large context is accepted as well and the consumer goes on.
-    Json large = fixture("context_large.json");
+    Json large = fixtureJson("context_large.json");
     ASSERT_TRUE(large.is_object());
     large["terminalId"] = "pos-1";
     ASSERT_TRUE(broker().publish(queue, contextMessage(large, QDateTime::currentDateTimeUtc())));

@@ -63,10 +63,14 @@ QString maskHeaderLines(const QString& text) {
 }
 
 // Cheap test before any parse: a text that names no secret key (and escapes none) has nothing to mask.
+// A key is a secret when its lower case is one of the list, so the text's lower case must hold it:
+// lowering once and searching exactly is many times faster on a large body than eleven searches that
+// fold case.
 bool mayHoldSecret(const QString& text) {
     if (text.contains(QLatin1String("\\u")) || text.contains(QLatin1Char('%'))) return true;
+    const QString lower = text.toLower();
     for (const QString& secret : kSecretKeys) {
-        if (text.contains(secret, Qt::CaseInsensitive)) return true;
+        if (lower.contains(secret)) return true;
     }
     return false;
 }
