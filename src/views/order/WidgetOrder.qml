@@ -236,11 +236,12 @@ Item {
                     textStyle: root.look.boxHeadingStyle
                     color: root.look.bonusesText
                 }
-                OrderCounter {
+                WidgetAnimatedCounter {
                     anchors { right: parent.right; rightMargin: Design.w(15); bottom: parent.bottom }
                     value: vm.bonusesPoints
                     prefix: vm.bonusesPrefix
-                    separator: " "
+                    thousandsSeparator: " "
+                    duration: 2000
                     textStyle: root.look.boxNumberStyle
                     color: root.look.bonusesText
                 }

@@ -43,7 +43,8 @@ public:
 
     // The number at a progress from 0 (start) to 1 (end), linear.
     static double numberAt(double start, double end, double progress);
-    // Fixed decimals ("." before them) and the separator between groups of three whole digits.
+    // The number rounded to `decimalPlaces` (halves away from zero), the separator between groups of
+    // three whole digits, the fraction after "," when the separator is "." and after "." otherwise.
     static QString format(double number, int decimalPlaces, const QString& thousandsSeparator);
 
     void classBegin() override {}
