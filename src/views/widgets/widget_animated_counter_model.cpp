@@ -55,6 +55,10 @@ QString WidgetAnimatedCounterModel::text() const {
     return prefix_ + format(numberAt(startValue_, value_, progress_), decimalPlaces_, separator_) + suffix_;
 }
 
+QString WidgetAnimatedCounterModel::endText() const {
+    return prefix_ + format(value_, decimalPlaces_, separator_) + suffix_;
+}
+
 double WidgetAnimatedCounterModel::numberAt(double start, double end, double progress) {
     if (progress >= 1) return end;
     return start + (end - start) * std::max(progress, 0.0);

@@ -264,6 +264,33 @@ TEST_F(OrderViewTest, SummaryRowsAndTheRoundedTotal) {
     }
 }
 
+// Classic puts the order on its colorBasic080808 scaffold, in both themes: the summary's labels and its
+// zero amounts must not take that colour.
+TEST_F(OrderViewTest, ClassicSummaryShowsOnItsScaffold) {
+    struct Case {
+        const char* theme;
+        QRgb scaffold, text, dim;
+    } cases[] = {{"dark", 0xFF080808, 0xFFF8F8F8, 0xFF808080}, {"light", 0xFFF8F8F8, 0xFF080808, 0xFF808080}};
+    setContext(Json::parse(R"({"order": {"orderItems": []}})"));
+    WidgetOrderSummaryModel summary;
+    summary.componentComplete();
+    const auto design = di.get<ServiceZarvinDesign>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        design->setDesignConfigType(QStringLiteral("classic"));
+        design->setDesignConfigColor(QString::fromLatin1(c.theme));
+        const QColor scaffold =
+            configSwitch([](const DesignConfigBasic&) { return QColor(); },
+                         [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
+                         [](const DesignConfigModern&) { return QColor(); });
+        EXPECT_EQ(scaffold, QColor::fromRgba(c.scaffold));
+        EXPECT_EQ(summary.look()["textColor"].value<QColor>(), QColor::fromRgba(c.text));
+        EXPECT_EQ(summary.discountColor(), QColor::fromRgba(c.dim));
+        EXPECT_EQ(summary.discountCurrencyColor(), QColor::fromRgba(c.dim));
+        EXPECT_EQ(summary.pointsColor(), QColor::fromRgba(c.dim));
+    }
+}
+
 TEST_F(OrderViewTest, SummaryWithoutContextAndWithoutDiscount) {
     WidgetOrderModel order;
     order.componentComplete();
