@@ -85,7 +85,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 8
+            anchors.margins: model.panelPadding
         }
 
         Column {
@@ -110,6 +110,9 @@ Item {
 
             Row {
                 width: parent.width
+                leftPadding: model.panelPadding
+                rightPadding: model.panelPadding
+                spacing: model.panelPadding
 
                 Label {
                     id: offsetLabel
@@ -127,7 +130,7 @@ Item {
                 }
                 Slider {
                     objectName: "figmaTopOffset"
-                    width: parent.width - offsetLabel.width - minus.width - plus.width
+                    width: parent.width - parent.leftPadding - parent.rightPadding - 3 * parent.spacing - offsetLabel.width - minus.width - plus.width
                     from: model.topOffsetMin
                     to: model.topOffsetMax
                     value: model.topOffset
@@ -145,6 +148,9 @@ Item {
 
             Row {
                 width: parent.width
+                leftPadding: model.panelPadding
+                rightPadding: model.panelPadding
+                spacing: model.panelPadding
 
                 Label {
                     id: alphaLabel
@@ -154,7 +160,7 @@ Item {
                 }
                 Slider {
                     objectName: "figmaAlpha"
-                    width: parent.width - alphaLabel.width
+                    width: parent.width - parent.leftPadding - parent.rightPadding - parent.spacing - alphaLabel.width
                     from: 0
                     to: 1
                     stepSize: 0.01

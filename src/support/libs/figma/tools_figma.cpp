@@ -24,10 +24,15 @@ bool isWebAddress(const QUrl& url) {
 
 }  // namespace
 
+namespace {
+// The frame is built in set-ups that never open the preferences; there nothing is stored.
+bool canRead() {
+    return di.isRegistered<ToolsStorage>() && di.get<ToolsStorage>()->isOpen();
+}
+}  // namespace
+
 bool ToolsFigma::isFigmaEnabled() {
-    // The frame is built in set-ups that never open the preferences; there the overlay stays off.
-    if (!di.isRegistered<ToolsStorage>() || !di.get<ToolsStorage>()->isOpen()) return false;
-    return di.get<ToolsStorage>()->getBool(figmaEnabledKey);
+    return canRead() && di.get<ToolsStorage>()->getBool(figmaEnabledKey);
 }
 
 void ToolsFigma::setFigmaEnabled(bool value) {
@@ -35,7 +40,7 @@ void ToolsFigma::setFigmaEnabled(bool value) {
 }
 
 QString ToolsFigma::getFigmaUrl() {
-    return di.get<ToolsStorage>()->getString(figmaUrlKey);
+    return canRead() ? di.get<ToolsStorage>()->getString(figmaUrlKey) : QString();
 }
 
 void ToolsFigma::postUpdate() {

@@ -5,6 +5,7 @@
 #include "support/tools/tools_event_bus.h"
 
 WidgetDebugFigmaModel::WidgetDebugFigmaModel(QObject* parent) : QObject(parent) {
+    if (!di.isRegistered<ToolsFigma>()) return;
     const auto figma = di.get<ToolsFigma>();
     url_ = figma->getFigmaUrl();
     isEnabled_ = figma->isFigmaEnabled();

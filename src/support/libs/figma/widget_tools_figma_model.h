@@ -31,6 +31,7 @@ class WidgetToolsFigmaModel : public QObject {
     Q_PROPERTY(qreal columnWidth READ columnWidth CONSTANT)
     Q_PROPERTY(qreal pictureWidth READ pictureWidth CONSTANT)
     Q_PROPERTY(qreal pictureBottomSpace READ pictureBottomSpace NOTIFY changed)
+    Q_PROPERTY(qreal panelPadding READ panelPadding CONSTANT)
     Q_PROPERTY(qreal topOffsetMin READ topOffsetMin CONSTANT)
     Q_PROPERTY(qreal topOffsetMax READ topOffsetMax CONSTANT)
     Q_PROPERTY(QString topOffsetLabel READ topOffsetLabel CONSTANT)
@@ -63,6 +64,7 @@ public:
     qreal columnWidth() const { return 390; }
     qreal pictureWidth() const { return 430; }
     qreal pictureBottomSpace() const { return 100 + (isPanelShown_ ? 0 : panelHeight_); }
+    qreal panelPadding() const { return 8; }
     qreal topOffsetMin() const { return kTopOffsetMin; }
     qreal topOffsetMax() const { return kTopOffsetMax; }
     QString topOffsetLabel() const { return QStringLiteral("top offset"); }
