@@ -22,15 +22,6 @@ RabbitBroker& broker() {
     return RabbitBrokerEnvironment::broker();
 }
 
-bool writePrivateFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    file.write(content);
-    file.close();
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 Json fixture(const char* name) {
     QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly)) return Json();
@@ -105,12 +96,7 @@ protected:
 
     // Fatal failures inside are checked by the caller with ASSERT_NO_FATAL_FAILURE.
     void startDisplay() {
-        const Json payload{
-            {"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
-            {"terminal_info",
-             {{"terminal", {{"id", "t-1"}, {"name", "Касса 1"}}},
-              {"terminal_group", {{"id", "g-1"}, {"name", "Зал"}}},
-              {"restaurant", {{"name", "Ромашка"}, {"company_name", "ООО"}, {"address", "ул. 1"}}}}}};
+        const Json payload = pairingPayloadOfPos1();
         auto env = displayEnvironment(home);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LUMENO_DISPLAY_SETTINGS", settingsPath);

@@ -53,6 +53,10 @@ void ServiceZarvinDebug::switchSavedLogsInFile() {
     spawn(updateLogger(value));
 }
 
+void ServiceZarvinDebug::applySavedLogsInFile() const {
+    spawn(updateLogger(isSavedLogsInFile()));
+}
+
 bool ServiceZarvinDebug::isSlowRequests() const {
     return storage()->getBool(keySlowRequests);
 }
