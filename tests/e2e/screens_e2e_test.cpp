@@ -26,6 +26,15 @@
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMENO_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMENO_UNDER_ASAN 1
+#endif
+
 [[maybe_unused]] testing::Environment* const brokerEnvironment =
     testing::AddGlobalTestEnvironment(new RabbitBrokerEnvironment);
 
@@ -144,11 +153,24 @@ protected:
                        limitMs);
     }
 
-    // A click in the middle of the last drawn item of that name (the top-most route comes last).
+    // A click in the middle of the last drawn item of that name (the top-most route comes last), once
+    // it stands still: a dialog that is still coming in moves its buttons.
     void tap(const QString& name, int count = 1) {
-        const auto items = tree().all(name);
-        ASSERT_FALSE(items.isEmpty()) << "nothing named " << name.toStdString() << " is drawn";
-        ASSERT_TRUE(x.click(items.last()->drawn.center(), count));
+        std::optional<QRectF> last;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3000) {
+            const auto items = tree().all(name);
+            const std::optional<QRectF> now =
+                items.isEmpty() ? std::nullopt : std::optional<QRectF>(items.last()->drawn);
+            if (now && now == last) {
+                ASSERT_TRUE(x.click(now->center(), count));
+                return;
+            }
+            last = now;
+            spinUntil([] { return false; }, 150);
+        }
+        FAIL() << (last ? "still moving: " : "nothing drawn named ") << name.toStdString();
     }
     // A double tap on the main layout, clear of its cards and buttons.
     void doubleTapHome() {
@@ -174,6 +196,7 @@ protected:
     // The screen as it settled, written as <variant>/<name>.png; every drawn item inside the window.
     QString shot(const QString& name) {
         const QImage image = settled();
+        std::cerr << "TIMING " << name.toStdString() << " " << clock.elapsed() << "\n";
         const QString path = shotsDir + QLatin1Char('/') + name + QStringLiteral(".png");
         EXPECT_FALSE(image.isNull()) << "no picture of the screen";
         EXPECT_TRUE(image.save(path)) << path.toStdString();
@@ -251,8 +274,9 @@ protected:
         openServiceIcon("debugIcon");
         if (HasFatalFailure()) return false;
         waitFor([](const ViewTree& t) { return t.has("dialogSettingsPin") || t.has("screenDebug"); }, 3000);
-        if (tree().has("dialogSettingsPin")) enterPin();
-        return !HasFatalFailure() && waitForName("screenDebug", 3000);
+        if (!tree().has("dialogSettingsPin")) return tree().has("screenDebug");
+        enterPin();
+        return !HasFatalFailure() && waitForName("screenDebug", 5000);
     }
 
     // The customer-facing screens, each from one published context.
@@ -368,6 +392,10 @@ protected:
 
     void runVariant(const Variant& chosen) {
         const bool basic = QLatin1String(chosen.name) == QLatin1String("basic");
+#ifdef LUMENO_UNDER_ASAN
+        // The sanitized binary is several times slower: one variant walks every screen there.
+        if (!basic) GTEST_SKIP() << "one variant under the sanitizers";
+#endif
         ASSERT_NO_FATAL_FAILURE(startDisplay(chosen, !basic));
         if (basic) {
             // An unpaired start asks for the code; the published context then shows the order.
@@ -392,6 +420,11 @@ protected:
     }
 
     XSession x;
+    QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
     Variant variant{};
     FakeHttpPeer images;
     QString treePath, shotsDir;
