@@ -56,6 +56,10 @@ Rectangle {
             width: tools.width - 44
             anchors.verticalCenter: parent.verticalCenter
             placeholderText: vm.searchHint
+            placeholderTextColor: vm.hintColor
+            color: "white"
+            font.pixelSize: 16
+            background: Rectangle { color: vm.fieldColor; radius: 4 }
             onTextEdited: vm.onSearchChanged(text)
         }
     }

@@ -21,6 +21,8 @@ class ScreenDebugDataModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString backIcon READ backIcon CONSTANT)
     Q_PROPERTY(QString shareIcon READ shareIcon CONSTANT)
     Q_PROPERTY(QString searchHint READ searchHint CONSTANT)
+    Q_PROPERTY(QColor fieldColor READ fieldColor CONSTANT)
+    Q_PROPERTY(QColor hintColor READ hintColor CONSTANT)
 
 public:
     static inline const QString fileName = QStringLiteral("debug.txt");
@@ -34,6 +36,8 @@ public:
     static QString backIcon();
     static QString shareIcon();
     static QString searchHint() { return QStringLiteral("Поиск"); }
+    static QColor fieldColor() { return {255, 255, 255, 31}; }
+    static QColor hintColor() { return {255, 255, 255, 120}; }
 
     Q_INVOKABLE void onSearchChanged(const QString& text);
     // Writes the matching part to "debug.txt" in the documents folder and hands it to the share
