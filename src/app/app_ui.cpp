@@ -13,6 +13,7 @@
 #include "app/services/service_display_scale.h"
 #include "app/tools/boot_logger.h"
 #include "app/tools/frame_probe.h"
+#include "app/tools/view_tree_dump.h"
 #include "app/tools/window_control.h"
 #include "platform/crash_reporting.h"
 #include "platform/image_cache.h"
@@ -184,6 +185,7 @@ void start() {
         },
         Qt::SingleShotConnection);
     FrameProbe::install(window);
+    ViewTreeDump::installFromEnvironment(window);
     rebuild();
     WindowControl::show(window);
 }

@@ -30,7 +30,6 @@
 #include "amqp_publisher.h"
 #include "await.h"
 #include "display_environment.h"
-#include "display_files.h"
 #include "peers/fake_back_end.h"
 #include "rabbit_broker.h"
 #include "support/libs/json_models/json_serializable_model.h"
@@ -45,9 +44,9 @@ using SteadyClock = std::chrono::steady_clock;
 }
 
 Json fixture(const char* name) {
-    Json json = fixtureJson(name);
-    if (!json.is_object()) fail(QStringLiteral("no fixture ") + QLatin1String(name));
-    return json;
+    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("no fixture ") + QLatin1String(name));
+    return Json::parse(file.readAll().toStdString());
 }
 
 double percentile(std::vector<double> values, double share) {
@@ -170,12 +169,7 @@ bool Bench::setUp() {
 }
 
 void Bench::startDisplay() {
-    const Json payload{
-        {"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
-        {"terminal_info",
-         {{"terminal", {{"id", "t-1"}, {"name", "Касса 1"}}},
-          {"terminal_group", {{"id", "g-1"}, {"name", "Зал"}}},
-          {"restaurant", {{"name", "Ромашка"}, {"company_name", "ООО"}, {"address", "ул. 1"}}}}}};
+    const Json payload = pairingPayloadOfPos1();
     auto env = displayEnvironment(home);
     if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LUMENO_DISPLAY_SETTINGS", settingsPath);
