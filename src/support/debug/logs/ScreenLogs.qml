@@ -8,7 +8,7 @@ Rectangle {
     required property var filters
 
     objectName: "screenLogs"
-    color: "black"
+    color: logs.pageColor
 
     ScreenLogsState {
         id: logs
@@ -156,10 +156,12 @@ Rectangle {
 
                     LogsTextButton {
                         text: "Копировать"
+                        textColor: logs.textColor
                         onTapped: logs.onItemCopyTap(row.index)
                     }
                     LogsTextButton {
                         text: "Отправить"
+                        textColor: logs.textColor
                         onTapped: logs.onShareItemTap(row.index)
                     }
                 }

@@ -28,6 +28,7 @@ class ScreenLogsState : public QAbstractListModel, public QQmlParserStatus {
     Q_PROPERTY(QColor frameColor READ frameColor CONSTANT)
     Q_PROPERTY(QColor partTextColor READ partTextColor CONSTANT)
     Q_PROPERTY(QColor hintColor READ hintColor CONSTANT)
+    Q_PROPERTY(QColor pageColor READ pageColor CONSTANT)
 
 public:
     static inline const QString exportTitle = QStringLiteral("Please select an output file:");
@@ -55,6 +56,7 @@ public:
     QColor frameColor() const { return QColor(255, 255, 255, 40); }
     QColor partTextColor() const { return QColor(255, 255, 255, 138); }
     QColor hintColor() const { return QColor(255, 255, 255, 110); }
+    QColor pageColor() const { return Qt::black; }
 
     // Gathering: the in-memory records at creation; the file's records, the end title and the
     // default filter after the first frame.
