@@ -361,6 +361,35 @@ TEST_F(ScreenLogsTest, FileRecordsFollowUnderTheirTitle) {
                 0.01);
 }
 
+// A log file that exists but cannot be read back.
+class UnreadableSource : public FileSource {
+public:
+    using FileSource::FileSource;
+    std::optional<QStringList> readLines() override { return std::nullopt; }
+};
+
+TEST_F(ScreenLogsTest, AnUnreadableFileIsLoggedAndLeftOut) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("app_logs.txt");
+    di.registerLazySingleton<LimitedFileOutput>([path] {
+        return std::make_shared<LimitedFileOutput>(5000, 500, 0.2, path, [](const QString& file) {
+            return std::make_shared<UnreadableSource>(file);
+        });
+    });
+    di.get<LimitedFileOutput>()->output(OutputEntry{{"line"}, LogEntry{}});
+    LimitedFileOutput::waitForWrites();
+    ASSERT_NE(di.get<LimitedFileOutput>()->fileSource(), nullptr);
+    logI("in memory");
+
+    auto state = open();
+    const auto& all = state->allLogs();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].displayText, "Logs End\nLines count[1]\nMax Cash Size[1000]");
+    const auto cash = di.get<LimitedConsoleOutput>()->getCash();
+    EXPECT_EQ(cash.back().entry.level, LogLevel::error);
+    EXPECT_TRUE(cash.back().entry.message.endsWith("ScreenLogs"));
+}
+
 TEST_F(ScreenLogsTest, AClosedPageIsNotTouchedByTheFileRead) {
     registerLogger(true);
     logI("line");
