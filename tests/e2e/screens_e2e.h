@@ -1,3 +1,5 @@
+#pragma once
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -24,8 +26,6 @@
 // itself: the view tree the binary writes (texts by object name, nothing drawn outside the window)
 // and barcodes read back from the picture.
 
-namespace {
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define LUMENO_UNDER_ASAN 1
@@ -35,20 +35,17 @@ namespace {
 #define LUMENO_UNDER_ASAN 1
 #endif
 
-[[maybe_unused]] testing::Environment* const brokerEnvironment =
-    testing::AddGlobalTestEnvironment(new RabbitBrokerEnvironment);
-
-RabbitBroker& broker() {
+inline RabbitBroker& broker() {
     return RabbitBrokerEnvironment::broker();
 }
 
-const QString kCode = QStringLiteral("e2e-code-7");
-const QString kRestaurant = QStringLiteral("Ромашка");
-const QString kPairedTerminal = QStringLiteral("t-1");
-const QString kPin = QStringLiteral("4321");  // the fake back end's terminal settings
-const QString kQrData = QStringLiteral("https://loyalty.example.test/join?c=42");
+inline const QString kCode = QStringLiteral("e2e-code-7");
+inline const QString kRestaurant = QStringLiteral("Ромашка");
+inline const QString kPairedTerminal = QStringLiteral("t-1");
+inline const QString kPin = QStringLiteral("4321");  // the fake back end's terminal settings
+inline const QString kQrData = QStringLiteral("https://loyalty.example.test/join?c=42");
 
-Json pairingData() {
+inline Json pairingData() {
     return Json{{"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
                 {"terminal_info",
                  {{"terminal", {{"id", kPairedTerminal.toStdString()}, {"name", "Касса 1"}}},
@@ -58,7 +55,7 @@ Json pairingData() {
 }
 
 // A picture for an image address: a diagonal gradient in a colour of its own.
-QByteArray pictureFor(const QString& path) {
+inline QByteArray pictureFor(const QString& path) {
     const bool square = path.contains(QLatin1String("photo"));
     QImage image(square ? 240 : 640, square ? 240 : 480, QImage::Format_RGB32);
     const QColor colour = QColor::fromHsv(int(qHash(path) % 360), 160, 220);
@@ -78,7 +75,15 @@ struct Variant {
 
 class ScreensE2E : public ::testing::Test, protected DisplayHome {
 protected:
+    explicit ScreensE2E(Variant chosen) : variant(chosen) {}
+
+    bool isBasic() const { return QLatin1String(variant.name) == QLatin1String("basic"); }
+
     void SetUp() override {
+#ifdef LUMENO_UNDER_ASAN
+        // The sanitized binary is several times slower: one variant walks every screen there.
+        if (!isBasic()) GTEST_SKIP() << "one variant under the sanitizers";
+#endif
         if (const QStringList missing = XSession::missingTools(); !missing.isEmpty()) {
             GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
         }
@@ -101,8 +106,7 @@ protected:
     }
 
     // The display on its own X server; paired by its command line when `paired`.
-    void startDisplay(const Variant& variant, bool paired) {
-        this->variant = variant;
+    void startDisplay(bool paired) {
         QString error;
         ASSERT_TRUE(x.start(variant.screen, &error)) << error.toStdString();
         shotsDir = QStringLiteral(LUMENO_E2E_SCREENS_DIR "/") + QLatin1String(variant.name);
@@ -135,7 +139,9 @@ protected:
             .toStdString();
     }
 
-    ViewTree tree() const { return ViewTree::read(treePath).value_or(ViewTree{}); }
+    ViewTree tree() const {
+        return ViewTree::read(treePath).value_or(ViewTree{});
+    }
 
     bool waitFor(const std::function<bool(const ViewTree&)>& condition, int limitMs = 10000) {
         return spinUntil(
@@ -196,7 +202,6 @@ protected:
     // The screen as it settled, written as <variant>/<name>.png; every drawn item inside the window.
     QString shot(const QString& name) {
         const QImage image = settled();
-        std::cerr << "TIMING " << name.toStdString() << " " << clock.elapsed() << "\n";
         const QString path = shotsDir + QLatin1Char('/') + name + QStringLiteral(".png");
         EXPECT_FALSE(image.isNull()) << "no picture of the screen";
         EXPECT_TRUE(image.save(path)) << path.toStdString();
@@ -390,13 +395,10 @@ protected:
             waitFor([](const ViewTree& t) { return !t.has("widgetAlert") && !t.has("dialogConnect"); }));
     }
 
-    void runVariant(const Variant& chosen) {
-        const bool basic = QLatin1String(chosen.name) == QLatin1String("basic");
-#ifdef LUMENO_UNDER_ASAN
-        // The sanitized binary is several times slower: one variant walks every screen there.
-        if (!basic) GTEST_SKIP() << "one variant under the sanitizers";
-#endif
-        ASSERT_NO_FATAL_FAILURE(startDisplay(chosen, !basic));
+    // One run of the binary through every screen.
+    void walkEveryScreen() {
+        const bool basic = isBasic();
+        ASSERT_NO_FATAL_FAILURE(startDisplay(!basic));
         if (basic) {
             // An unpaired start asks for the code; the published context then shows the order.
             ASSERT_NO_FATAL_FAILURE(pairThroughConnectDialog("unpaired_start"));
@@ -420,28 +422,9 @@ protected:
     }
 
     XSession x;
-    QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    Variant variant{};
+    const Variant variant;
     FakeHttpPeer images;
     QString treePath, shotsDir;
     QProcess display;
     QByteArray output;
 };
-
-TEST_F(ScreensE2E, Basic) {
-    runVariant({"basic", QSize(1024, 768)});
-}
-
-TEST_F(ScreensE2E, Classic) {
-    runVariant({"classic", QSize(1920, 1080)});
-}
-
-TEST_F(ScreensE2E, Modern) {
-    runVariant({"modern", QSize(1280, 1024)});
-}
-
-}  // namespace
