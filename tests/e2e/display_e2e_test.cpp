@@ -72,12 +72,7 @@ protected:
 
     // Fatal failures inside are checked by the caller with ASSERT_NO_FATAL_FAILURE.
     void startDisplay() {
-        const Json payload{
-            {"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
-            {"terminal_info",
-             {{"terminal", {{"id", "t-1"}, {"name", "Касса 1"}}},
-              {"terminal_group", {{"id", "g-1"}, {"name", "Зал"}}},
-              {"restaurant", {{"name", "Ромашка"}, {"company_name", "ООО"}, {"address", "ул. 1"}}}}}};
+        const Json payload = pairingPayloadOfPos1();
         auto env = displayEnvironment(home);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LUMENO_DISPLAY_SETTINGS", settingsPath);
