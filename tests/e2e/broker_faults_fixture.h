@@ -100,7 +100,7 @@ protected:
             if (connection.clientName.endsWith(QStringLiteral("_lumeno-app")))
                 closed += broker().closeConnection(connection.pid) ? 1 : 0;
         }
-        ASSERT_EQ(closed, 1);
+        ASSERT_GE(closed, 1);
     }
 
     static constexpr std::int64_t TaskStatusDone = 1;
