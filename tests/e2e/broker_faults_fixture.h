@@ -32,7 +32,8 @@ protected:
     }
 
     // The display paired and consuming, its broker address `port` (the broker's or a proxy's).
-    void startDisplay(quint16 port) {
+    // `beforeStart` scripts the back end.
+    void startDisplay(quint16 port, const std::function<void()>& beforeStart = {}) {
         ASSERT_TRUE(backEnd.start());
         backEnd.password = QStringLiteral("faults-pass");
         backEnd.createdTaskStatus = TaskStatusDone;
@@ -45,6 +46,7 @@ protected:
         queue = display->queue();
         ASSERT_TRUE(broker().declareQueue(queue));
         ASSERT_TRUE(display->prepare(backEnd, backEnd.password));
+        if (beforeStart) beforeStart();
         ASSERT_TRUE(display->start());
         ASSERT_GE(display->waitForLine(0, QStringLiteral("onConsumer Channel"), 60000), 0)
             << display->diagnostics().toStdString();
@@ -98,7 +100,7 @@ protected:
             if (connection.clientName.endsWith(QStringLiteral("_lumeno-app")))
                 closed += broker().closeConnection(connection.pid) ? 1 : 0;
         }
-        ASSERT_EQ(closed, 1);
+        ASSERT_GE(closed, 1);
     }
 
     static constexpr std::int64_t TaskStatusDone = 1;

@@ -3,7 +3,8 @@
 #include "broker_faults_fixture.h"
 #include "tcp_proxy.h"
 
-// A proxy between the display and the broker that stalls, resets and cuts mid-frame.
+// A proxy between the display and the broker that stalls, resets and cuts mid-frame; a back end that
+// fails the start.
 namespace {
 
 [[maybe_unused]] testing::Environment* const brokerEnvironment =
@@ -25,6 +26,17 @@ TEST_F(BrokerFaultsE2E, ProxyStallsResetsAndCutsMidFrame) {
     ASSERT_NO_FATAL_FAILURE(expectRecovers(
         QStringLiteral("stall"), [&] { proxy.setStalled(true); }, [&] { proxy.setStalled(false); }));
     ASSERT_NO_FATAL_FAILURE(expectRecovers(QStringLiteral("reset-after-stall"), [&] { proxy.resetAll(); }));
+}
+
+// The back end fails the first connect with an error and then the next with a body that is no answer:
+// the start's alert retries by itself after 10 s each time, and the display then listens.
+TEST_F(BrokerFaultsE2E, BackEndFailingTheConnectAtStartThenHealthy) {
+    ASSERT_NO_FATAL_FAILURE(startDisplay(broker().port(), [&] {
+        backEnd.failNext(FakeBackEnd::Route::connect, 1, 500, Json{{"detail", "Сервис недоступен"}});
+        backEnd.answerNext(FakeBackEnd::Route::connect, ScriptedAnswer::text(200, "<html>шлюз</html>"));
+    }));
+    EXPECT_EQ(backEnd.requestsOf(FakeBackEnd::Route::connect).size(), 3);
+    EXPECT_EQ(display->countSince(0, QStringLiteral("Failed connect to terminals")), 2);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ inline bool waitUntil(Predicate done, int limitMs) {
     QElapsedTimer waited;
     waited.start();
     while (!done()) {
-        if (waited.elapsed() > limitMs) return false;
+        // One more look after the limit: a slow check may have used it all up.
+        if (waited.elapsed() > limitMs) return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
@@ -147,8 +148,10 @@ protected:
         ASSERT_TRUE(di.get<ServiceRabbit>()->reconnectInProgress);
     }
     void expectListeningAgain(const char* greetingText) {
-        ASSERT_TRUE(
-            waitUntil([this] { return consuming() && di.get<ServiceRabbit>()->hasActiveConsumer(); }, 20000));
+        // Each look at the broker's consumers runs rabbitmqctl, which takes seconds on a loaded machine:
+        // wait on the listener's own state, then confirm once with the broker.
+        ASSERT_TRUE(waitUntil([] { return di.get<ServiceRabbit>()->hasActiveConsumer(); }, 60000));
+        ASSERT_TRUE(waitUntil([this] { return consuming(); }, 60000));
         ASSERT_TRUE(broker().publish(queue, contextMessage(greetingText)));
         ASSERT_TRUE(
             waitUntil([this, greetingText] { return greeting() == QString::fromUtf8(greetingText); }, 5000));

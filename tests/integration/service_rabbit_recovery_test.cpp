@@ -13,8 +13,16 @@ namespace {
 // asks for nothing meanwhile, so once the run ends it must ask again.
 TEST_F(ServiceRabbitTest, QueueDeletedThenConnectionClosedEndsInAConsumerAgain) {
     reconnectHeldInSubscribe();
-    const auto connections = displayConnections();
-    ASSERT_EQ(connections.size(), 1);
+    // The connection the reconnect replaced closes on the client's worker thread: the broker may list
+    // it a while longer.
+    QList<RabbitBroker::Connection> connections;
+    ASSERT_TRUE(waitUntil(
+        [&connections] {
+            connections = displayConnections();
+            return connections.size() == 1;
+        },
+        30000))
+        << connections.size();
     ASSERT_TRUE(broker().closeConnection(connections[0].pid));
     ASSERT_TRUE(
         waitUntil([] { return loggedCount(QStringLiteral("Ошибка потока Rabbit consumer")) > 0; }, 5000));

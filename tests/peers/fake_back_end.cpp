@@ -77,6 +77,16 @@ FakeBackEnd::Route FakeBackEnd::routeOf(const RecordedRequest& request) {
 
 ScriptedAnswer FakeBackEnd::answer(const RecordedRequest& request) {
     const Route route = routeOf(request);
+    ScriptedAnswer answer = usualAnswer(request, route);
+    auto& delays = delays_[route];
+    if (!delays.empty()) {
+        answer.delay = delays.front();
+        delays.pop_front();
+    }
+    return answer;
+}
+
+ScriptedAnswer FakeBackEnd::usualAnswer(const RecordedRequest& request, Route route) {
     if (route == Route::unknown) return ScriptedAnswer::json(404, Json{{"detail", "no such route"}});
     auto& failures = failures_[route];
     if (!failures.empty()) {

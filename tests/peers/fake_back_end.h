@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <deque>
 #include <map>
 
@@ -30,6 +31,10 @@ public:
     void failNext(Route route, int count = 1, int status = 401, Json body = Json{{"detail", "Unauthorized"}});
     // The next call of `route` gets `answer` whatever it carries.
     void answerNext(Route route, ScriptedAnswer answer) { failures_[route].push_back(std::move(answer)); }
+    // The next call of `route` gets its usual answer, held back `delay` (the loop runs on meanwhile).
+    void delayNext(Route route, std::chrono::milliseconds delay) { delays_[route].push_back(delay); }
+    // The next call of `route` is never answered (its connection stays open).
+    void silenceNext(Route route) { delayNext(route, std::chrono::hours(24)); }
     // Makes `token` the one the services accept (as if it had been issued).
     void acceptToken(const QString& token) { validToken = token; }
 
@@ -55,7 +60,9 @@ public:
 private:
     ScriptedAnswer answer(const RecordedRequest& request);
     Json taskJson(const QString& id, std::int64_t status) const;
+    ScriptedAnswer usualAnswer(const RecordedRequest& request, Route route);
     std::map<Route, std::deque<ScriptedAnswer>> failures_;
+    std::map<Route, std::deque<std::chrono::milliseconds>> delays_;
     QString lastTaskTerminal_;
     QString lastTaskComponent_;
 };

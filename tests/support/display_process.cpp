@@ -6,6 +6,7 @@
 
 #include "await.h"
 #include "display_environment.h"
+#include "display_home.h"
 #include "json_fixture.h"
 #include "peers/fake_back_end.h"
 

@@ -58,10 +58,6 @@ void ServiceZarvinDebug::switchSavedLogsInFile() {
     spawn(updateLogger(value));
 }
 
-void ServiceZarvinDebug::applySavedLogsInFile() const {
-    spawn(updateLogger(isSavedLogsInFile()));
-}
-
 bool ServiceZarvinDebug::isSlowRequests() const {
     return storage()->getBool(keySlowRequests);
 }
