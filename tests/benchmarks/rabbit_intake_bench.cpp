@@ -2,9 +2,8 @@
 // ServiceRabbit: the broker hop, the client's worker thread, the hand-over to the loop, decoding, the
 // filters and the context service. The publisher is a second rabbitmq-c connection in this process, so
 // no process is started per message. One message is in flight at a time. Prints the median and the
-// 99th percentile; the target is a 99th percentile under 5 ms.
-#include <amqp.h>
-#include <amqp_tcp_socket.h>
+// 99th percentile; the target is a 99th percentile of at most 2 ms.
+#include <simdjson.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "amqp_publisher.h"
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
@@ -46,45 +46,6 @@ constexpr int measured = 1000;
     std::fprintf(stderr, "rabbit_intake_bench: %s\n", what);
     std::exit(1);
 }
-
-bool replyOk(amqp_rpc_reply_t reply) {
-    return reply.reply_type == AMQP_RESPONSE_NORMAL;
-}
-
-// A plain blocking publisher on its own connection.
-class Publisher {
-public:
-    Publisher(const RabbitBroker& broker) : connection_(amqp_new_connection()) {
-        amqp_socket_t* socket = amqp_tcp_socket_new(connection_);
-        if (!socket) fail("no socket");
-        const QByteArray host = broker.host().toUtf8();
-        if (amqp_socket_open(socket, host.constData(), broker.port()) != AMQP_STATUS_OK)
-            fail("cannot connect");
-        const QByteArray vhost = broker.vhost().toUtf8();
-        const QByteArray user = broker.user().toUtf8();
-        const QByteArray password = broker.password().toUtf8();
-        if (!replyOk(amqp_login(connection_, vhost.constData(), 0, 131072, 0, AMQP_SASL_METHOD_PLAIN,
-                                user.constData(), password.constData()))) {
-            fail("login failed");
-        }
-        amqp_channel_open(connection_, 1);
-        if (!replyOk(amqp_get_rpc_reply(connection_))) fail("channel open failed");
-    }
-    ~Publisher() {
-        amqp_channel_close(connection_, 1, AMQP_REPLY_SUCCESS);
-        amqp_connection_close(connection_, AMQP_REPLY_SUCCESS);
-        amqp_destroy_connection(connection_);
-    }
-    void publish(const QByteArray& queue, const QByteArray& body) {
-        amqp_bytes_t message{static_cast<size_t>(body.size()), const_cast<char*>(body.constData())};
-        const int status = amqp_basic_publish(connection_, 1, amqp_cstring_bytes(""),
-                                              amqp_cstring_bytes(queue.constData()), 0, 0, nullptr, message);
-        if (status != AMQP_STATUS_OK) fail("publish failed");
-    }
-
-private:
-    amqp_connection_state_t connection_;
-};
 
 QByteArray message(const Json& context, const QString& ownId) {
     const Json data{
@@ -161,7 +122,7 @@ int main(int argc, char** argv) {
             ++events;
         });
 
-    Publisher publisher(broker);
+    AmqpPublisher publisher(broker);
     const QByteArray queueName = queue.toUtf8();
     std::vector<double> latenciesMs;
     latenciesMs.reserve(measured);
@@ -188,9 +149,23 @@ int main(int argc, char** argv) {
         "rabbit intake of %d contexts of %lld bytes (body %lld bytes), publish -> EventAppContextChanged:\n",
         measured, static_cast<long long>(text.size()),
         static_cast<long long>(message(context, ownId).size()));
-    std::printf("  median %.3f ms   p90 %.3f ms   p99 %.3f ms   max %.3f ms   (target p99 < 5 ms: %s)\n",
+    std::printf("  median %.3f ms   p90 %.3f ms   p99 %.3f ms   max %.3f ms   (target p99 <= 2 ms: %s)\n",
                 percentile(sorted, 0.5), percentile(sorted, 0.9), percentile(sorted, 0.99), sorted.back(),
-                percentile(sorted, 0.99) < 5.0 ? "met" : "NOT met");
+                percentile(sorted, 0.99) <= 2.0 ? "met" : "NOT met");
+    // The yardstick: simdjson's DOM parse of the same body, on this machine, in this run.
+    const QByteArray body = message(context, ownId);
+    simdjson::dom::parser parser;
+    constexpr int parses = 2000;
+    const auto parseStart = SteadyClock::now();
+    for (int i = 0; i < parses; ++i) {
+        simdjson::dom::element root;
+        if (parser.parse(body.constData(), static_cast<size_t>(body.size())).get(root) != simdjson::SUCCESS)
+            fail("simdjson refused the body");
+    }
+    const double parseUs =
+        std::chrono::duration<double, std::micro>(SteadyClock::now() - parseStart).count() / parses;
+    std::printf("  yardstick: simdjson DOM parse of the same body %.1f us (p99 / parse = %.0fx)\n", parseUs,
+                percentile(sorted, 0.99) * 1000.0 / parseUs);
     const auto health = di.get<ServiceConnectionHealth>();
     std::printf("  messages %lld, contexts applied %lld, decode errors %lld\n",
                 static_cast<long long>(health->rabbitMessages),

@@ -1,3 +1,5 @@
+#include <QQuickItem>
+
 #include "await.h"
 #include "support/debug/logs/screen_logs_state.h"
 #include "support/libs/logger/logger.h"
@@ -48,6 +50,16 @@ protected:
         return list ? qobject_cast<ScreenLogsState*>(list->property("model").value<QObject*>()) : nullptr;
     }
 
+    static QQuickItem* findVisible(QQuickItem* item, const char* objectName) {
+        if (!item->isVisible()) return nullptr;
+        if (item->objectName() == QLatin1String(objectName)) return item;
+        for (auto* child : item->childItems()) {
+            if (auto* found = findVisible(child, objectName)) return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* list() const { return find("logsList"); }
+
     void click(const char* objectName) {
         QQuickItem* item = find(objectName);
         ASSERT_NE(item, nullptr) << objectName;
@@ -75,9 +87,25 @@ TEST_F(ScreenLogsView, RecordsChipsSearchAndExpandedRequestAtEachSize) {
 
         click("logsChip0");
         EXPECT_EQ(logs->rowCount(), static_cast<int>(logs->allLogs().size()));
-        logs->onItemTap(0);
-        logs->onItemTap(5);
+        // The two responses, newest first.
+        std::vector<int> responses;
+        const auto shown = logs->displayLogs();
+        for (int row = 0; row < static_cast<int>(shown.size()); ++row)
+            if (shown[row]->kind == Item::Kind::request && shown[row]->request.code) responses.push_back(row);
+        ASSERT_EQ(responses.size(), 2u);
+        logs->onItemTap(responses[0]);
+        logs->onItemTap(responses[1]);
+        // ListView.Beginning
+        QMetaObject::invokeMethod(list(), "positionViewAtIndex", Q_ARG(int, responses[0]), Q_ARG(int, 1));
         settle(100);
+        // A tap on a list of the request's body opens it and leaves the row expanded.
+        QQuickItem* title = findVisible(window()->contentItem(), "debugListTitle");
+        ASSERT_NE(title, nullptr);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(title));
+        settle(100);
+        EXPECT_TRUE(logs->data(logs->index(responses[0]), ScreenLogsState::IsExpandedRole).toBool());
+        QQuickItem* children = findVisible(window()->contentItem(), "debugListChildren");
+        EXPECT_NE(children, nullptr);
         saveScreenshot("screen_logs_all_expanded_" + size + ".png");
 
         click("logsSearch");

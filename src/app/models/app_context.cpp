@@ -29,12 +29,13 @@ QList<ModifierItem> readModifiers(const JsonObjectReader& json) {
 
 // RoundingRule
 
-RoundingRule roundingRuleFromJson(const Json* value, const JsonPath& path) {
-    if (!value || value->is_null()) return RoundingRule::down;
-    const QString text = JsonObjectReader::asString(*value, path);
-    if (text == QLatin1String("None")) return RoundingRule::none;
-    if (text == QLatin1String("Down")) return RoundingRule::down;
-    if (text == QLatin1String("Up")) return RoundingRule::up;
+RoundingRule roundingRuleFromJson(const JsonObjectReader& json, std::string_view key) {
+    const auto text = json.optString(key);
+    if (!text) return RoundingRule::down;
+    const JsonPath path = json.path().child(key);
+    if (*text == QLatin1String("None")) return RoundingRule::none;
+    if (*text == QLatin1String("Down")) return RoundingRule::down;
+    if (*text == QLatin1String("Up")) return RoundingRule::up;
     JsonObjectReader::fail(path, "unknown rounding rule, expected None, Down or Up");
 }
 
@@ -330,7 +331,7 @@ AppContext AppContext::fromJson(const JsonObjectReader& json) {
     context.terminalId = json.optString("terminalId");
     context.greetingText = json.optString("greetingText");
     context.greetingLogoImage = json.optString("greetingLogoImage");
-    context.roundingRule = roundingRuleFromJson(json.find("roundingRule"), json.path().child("roundingRule"));
+    context.roundingRule = roundingRuleFromJson(json, "roundingRule");
     context.greetingPromoImages = json.stringList("greetingPromoImages");
     context.currentOvraScreen = json.optString("currentOvraScreen");
     context.orderOpened = json.optBool("orderOpened");

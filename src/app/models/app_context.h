@@ -19,7 +19,7 @@
 enum class RoundingRule { none, down, up };
 
 // "None", "Down", "Up" (exact letter case); absent or null gives `down`.
-RoundingRule roundingRuleFromJson(const Json* value, const JsonPath& path);
+RoundingRule roundingRuleFromJson(const JsonObjectReader& json, std::string_view key);
 QString roundingRuleJsonText(RoundingRule rule);
 // "RoundingRule.down".
 QString toString(RoundingRule rule);

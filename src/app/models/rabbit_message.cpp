@@ -99,7 +99,7 @@ Json CreateTaskData::toJson() const {
     return json;
 }
 
-RabbitMessage RabbitMessage::fromJson(const Json& json) {
+RabbitMessage RabbitMessage::fromJson(JsonValueRef json) {
     const JsonObjectReader reader(json);
     RabbitMessage message;
     message.method = reader.requireString("method");
@@ -109,7 +109,7 @@ RabbitMessage RabbitMessage::fromJson(const Json& json) {
     } else if (message.method == methodCreateTask) {
         message.data = CreateTaskData::fromJson(data);
     } else {
-        message.data = data.json();
+        message.data = data.value().toJson();
     }
     return message;
 }

@@ -60,7 +60,7 @@ public:
     // Decoded by method; any other method keeps the raw object.
     std::variant<UpdateConfigData, CreateTaskData, Json> data;
 
-    static RabbitMessage fromJson(const Json& json);
+    static RabbitMessage fromJson(JsonValueRef json);
     Json toJson() const;
 
     bool isConfigUpdate() const { return method == methodUpdateConfig; }

@@ -302,21 +302,28 @@ void ServiceRabbit::onMessage(const QByteArray& body) {
 }
 
 void ServiceRabbit::handleMessage(const QByteArray& body) {
-    Json json;
-    try {
-        json = Json::parse(body.constBegin(), body.constEnd());
-    } catch (const Json::parse_error& e) {
-        // The parser quotes the text it read last, which may be a secret's value.
-        const std::string text = e.what();
-        throw std::runtime_error(text.substr(0, text.find("; last read:")));
-    }
-    const RabbitMessage message = [&json] {
+    auto read = [](JsonValueRef json) {
         try {
             return RabbitMessage::fromJson(json);
         } catch (const JsonReadError& e) {
             // The reader names the wrong value; the value of a secret key stays out of the log.
             throw e.withoutSecretValue();
         }
+    };
+    RabbitMessage message = [&] {
+        if (const auto root = document_.parse(std::string_view(body.constData(), body.size()))) {
+            return read(JsonValueRef(*root));
+        }
+        // What simdjson refuses, nlohmann reads or explains.
+        Json json;
+        try {
+            json = Json::parse(body.constBegin(), body.constEnd());
+        } catch (const Json::parse_error& e) {
+            // The parser quotes the text it read last, which may be a secret's value.
+            const std::string text = e.what();
+            throw std::runtime_error(text.substr(0, text.find("; last read:")));
+        }
+        return read(json);
     }();
 
     const QString ownId = di.get<ServiceTerminals>()->localTerminalId;
@@ -339,7 +346,7 @@ void ServiceRabbit::handleMessage(const QByteArray& body) {
         return;
     }
 
-    const auto& task = std::get<CreateTaskData>(message.data);
+    auto& task = std::get<CreateTaskData>(message.data);
     const AppContext& context = task.payload;
     std::optional<QString> pairingTerminalId;
     if (di.isRegistered<ServicePayloads>()) {
@@ -395,7 +402,7 @@ void ServiceRabbit::handleMessage(const QByteArray& body) {
              .arg(isoLocalTextOrNull(createdAt), orNull(context.currentOvraScreen), orderOpened,
                   context.order ? context.order->id : QStringLiteral("null"),
                   context.order ? orNull(context.order->number) : QStringLiteral("null")));
-    di.get<ServiceAppContext>()->setContext(context);
+    di.get<ServiceAppContext>()->setContext(std::move(task.payload));
     if (auto h = health()) h->markContextUpdated(createdAt);
 }
 

@@ -12,6 +12,7 @@
 #include "app/models/rabbit_message.h"
 #include "app/services/broker_listener.h"
 #include "platform/amqp/amqp_types.h"
+#include "support/libs/json_models/json_document.h"
 #include "support/utils/async.h"
 
 // The only reader of the display's broker queue: starts and stops the connection, consumes the queue
@@ -64,4 +65,5 @@ private:
 
     std::optional<std::uint64_t> activeConsumer_;  // generation of the consumer that is still up
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    JsonDocument document_;  // reused: its buffers fit the last message
 };

@@ -2,9 +2,13 @@
 
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,10 +67,35 @@ QString maskHeaderLines(const QString& text) {
 }
 
 // Cheap test before any parse: a text that names no secret key (and escapes none) has nothing to mask.
+// The keys are ASCII, so the text is searched as its ASCII letters folded to lower case (the two other
+// characters that fold into ASCII, KELVIN SIGN and LONG S, included): one pass and fast exact searches,
+// where a search that ignores case folds every character of a large body once per key.
 bool mayHoldSecret(const QString& text) {
     if (text.contains(QLatin1String("\\u")) || text.contains(QLatin1Char('%'))) return true;
-    for (const QString& secret : kSecretKeys) {
-        if (text.contains(secret, Qt::CaseInsensitive)) return true;
+    std::string folded(static_cast<size_t>(text.size()), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            folded[static_cast<size_t>(i)] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        } else if (c == 0x212A) {
+            folded[static_cast<size_t>(i)] = 'k';
+        } else if (c == 0x017F) {
+            folded[static_cast<size_t>(i)] = 's';
+        }
+    }
+    using Searcher = std::boyer_moore_horspool_searcher<std::string::const_iterator>;
+    static const auto keys = [] {
+        std::vector<std::string> texts;
+        for (const QString& secret : kSecretKeys) texts.push_back(secret.toStdString());
+        return texts;
+    }();
+    static const auto searchers = [] {
+        std::vector<Searcher> made;
+        for (const std::string& key : keys) made.emplace_back(key.begin(), key.end());
+        return made;
+    }();
+    for (const Searcher& searcher : searchers) {
+        if (std::search(folded.cbegin(), folded.cend(), searcher) != folded.cend()) return true;
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include "platform/clipboard.h"
 #include "platform/save_file_dialog.h"
 #include "support/app/di.h"
+#include "support/debug/debug_payload.h"
 #include "support/debug/logs/screen_logs_state.h"
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/limited_file_output.h"
@@ -221,16 +222,27 @@ TEST_F(ScreenLogsTest, ExpandedRequestPartsAndAddressColour) {
     EXPECT_EQ(state->data(state->index(1), ScreenLogsState::BodyTextRole).toString(),
               "&lt;= GET http://127.0.0.1:8080/api/v1/payload/c1");
 
-    EXPECT_TRUE(state->data(state->index(1), ScreenLogsState::PartsRole).toList().isEmpty());
+    EXPECT_FALSE(state->data(state->index(1), ScreenLogsState::PayloadRole).isValid());
     state->onItemTap(1);
-    const auto parts = state->data(state->index(1), ScreenLogsState::PartsRole).toList();
-    ASSERT_EQ(parts.size(), 3);
-    EXPECT_EQ(parts[0].toMap()["name"], "Code");
-    EXPECT_EQ(parts[0].toMap()["text"], "404");
-    EXPECT_EQ(parts[1].toMap()["name"], "Headers");
-    EXPECT_EQ(parts[1].toMap()["text"], "Content-Type: application/json");
-    EXPECT_EQ(parts[2].toMap()["name"], "Body");
-    EXPECT_EQ(parts[2].toMap()["text"], "{\n  \"error\": \"not found\"\n}");
+    const auto payload = state->data(state->index(1), ScreenLogsState::PayloadRole).value<DebugPayload>();
+    EXPECT_EQ(payload.owner(), "");
+    EXPECT_EQ(payload.toFilteredText(""),
+              "\n:\nCode: 404\n:\nHeaders: Content-Type: application/json\n:\nerror: not found");
+}
+
+TEST(RequestPayload, HeadersAndBodyAsStructuredValues) {
+    const auto items =
+        mapLogs({"2026-12-16 10:00:00.100 [I] Request => [POST http://h/a] headers[{a: 1, b: two}] "
+                 "data[{\"list\":[1,2]}]"},
+                false);
+    ASSERT_EQ(items.size(), 1u);
+    const DebugPayload payload = items[0].request.debugPayload();
+    ASSERT_EQ(payload.getItems().size(), 2u);
+    EXPECT_EQ(payload.getItems()[0].name, "Headers");
+    // A map text of headers becomes keyed values.
+    EXPECT_EQ(payload.getItems()[0].values.size(), 2u);
+    EXPECT_EQ(payload.getItems()[1].name, "Body");
+    EXPECT_EQ(payload.toFilteredText("two"), "\n:\nb: two");
 }
 
 TEST(TryParseJson, JsonMapTextAndText) {
@@ -359,6 +371,35 @@ TEST_F(ScreenLogsTest, FileRecordsFollowUnderTheirTitle) {
     state->onFilterTap(0);
     EXPECT_NEAR(state->data(state->index(1), ScreenLogsState::BodyColorRole).value<QColor>().alphaF(), 0.6,
                 0.01);
+}
+
+// A log file that exists but cannot be read back.
+class UnreadableSource : public FileSource {
+public:
+    using FileSource::FileSource;
+    std::optional<QStringList> readLines() override { return std::nullopt; }
+};
+
+TEST_F(ScreenLogsTest, AnUnreadableFileIsLoggedAndLeftOut) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("app_logs.txt");
+    di.registerLazySingleton<LimitedFileOutput>([path] {
+        return std::make_shared<LimitedFileOutput>(5000, 500, 0.2, path, [](const QString& file) {
+            return std::make_shared<UnreadableSource>(file);
+        });
+    });
+    di.get<LimitedFileOutput>()->output(OutputEntry{{"line"}, LogEntry{}});
+    LimitedFileOutput::waitForWrites();
+    ASSERT_NE(di.get<LimitedFileOutput>()->fileSource(), nullptr);
+    logI("in memory");
+
+    auto state = open();
+    const auto& all = state->allLogs();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].displayText, "Logs End\nLines count[1]\nMax Cash Size[1000]");
+    const auto cash = di.get<LimitedConsoleOutput>()->getCash();
+    EXPECT_EQ(cash.back().entry.level, LogLevel::error);
+    EXPECT_TRUE(cash.back().entry.message.endsWith("ScreenLogs"));
 }
 
 TEST_F(ScreenLogsTest, AClosedPageIsNotTouchedByTheFileRead) {

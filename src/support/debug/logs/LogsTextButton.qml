@@ -5,6 +5,7 @@ Rectangle {
     id: button
 
     required property string text
+    required property color textColor
     signal tapped()
 
     width: label.implicitWidth + 20
@@ -19,7 +20,7 @@ Rectangle {
         anchors.centerIn: parent
         text: button.text
         textFormat: Text.PlainText
-        color: "white"
+        color: button.textColor
         font.family: "Roboto"
         font.pixelSize: 13
     }

@@ -8,7 +8,7 @@ Rectangle {
     required property var filters
 
     objectName: "screenLogs"
-    color: "black"
+    color: logs.pageColor
 
     ScreenLogsState {
         id: logs
@@ -132,7 +132,7 @@ Rectangle {
             required property color bodyColor
             required property bool isRequest
             required property bool isExpanded
-            required property var parts
+            required property var payload
             required property bool isMarked
 
             width: list.width
@@ -156,10 +156,12 @@ Rectangle {
 
                     LogsTextButton {
                         text: "Копировать"
+                        textColor: logs.textColor
                         onTapped: logs.onItemCopyTap(row.index)
                     }
                     LogsTextButton {
                         text: "Отправить"
+                        textColor: logs.textColor
                         onTapped: logs.onShareItemTap(row.index)
                     }
                 }
@@ -209,46 +211,24 @@ Rectangle {
                         Rectangle {
                             visible: row.isRequest && row.isExpanded
                             width: parent.width
-                            height: visible ? partsColumn.implicitHeight + 16 : 0
+                            height: visible ? parts.height + 16 : 0
                             color: "transparent"
                             border.width: 2
                             border.color: logs.frameColor
 
-                            Column {
-                                id: partsColumn
+                            Loader {
+                                id: parts
                                 x: 8
                                 y: 8
                                 width: parent.width - 16
-                                spacing: 8
-
-                                Repeater {
-                                    model: row.parts
-
-                                    delegate: Column {
-                                        required property var modelData
-                                        width: partsColumn.width
-                                        spacing: 4
-
-                                        Text {
-                                            text: modelData.name
-                                            textFormat: Text.PlainText
-                                            color: logs.textColor
-                                            font.family: "Roboto"
-                                            font.pixelSize: 14
-                                            font.bold: true
-                                        }
-                                        TextEdit {
-                                            width: parent.width
-                                            text: modelData.text
-                                            textFormat: TextEdit.PlainText
-                                            readOnly: true
-                                            selectByMouse: true
-                                            wrapMode: TextEdit.WrapAnywhere
-                                            color: logs.partTextColor
-                                            font.family: "Roboto"
-                                            font.pixelSize: 14
-                                        }
-                                    }
+                                height: item ? item.contentHeight : 0
+                                active: parent.visible
+                                sourceComponent: WidgetDebugData {
+                                    payload: row.payload
+                                    search: logs.searchText
+                                    titleFontSize: 14
+                                    valueFontSize: 14
+                                    interactive: false
                                 }
                             }
                         }

@@ -68,13 +68,20 @@ bool ItemRequest::hasError() const {
     return ok && status >= 400 && status <= 599;
 }
 
-std::vector<ItemRequest::Part> ItemRequest::debugParts() const {
-    std::vector<Part> parts;
-    if (code) parts.push_back({QStringLiteral("Code"), std::nullopt, *code});
-    if (headersJson || headers)
-        parts.push_back({QStringLiteral("Headers"), headersJson, headers.value_or(QString())});
-    parts.push_back({QStringLiteral("Body"), dataJson, data});
-    return parts;
+DebugPayload ItemRequest::debugPayload() const {
+    DebugPayload payload{QString()};
+    if (code) payload.put(QStringLiteral("Code"), *code);
+    if (headersJson) {
+        payload.put(QStringLiteral("Headers"), *headersJson);
+    } else if (headers) {
+        payload.put(QStringLiteral("Headers"), *headers);
+    }
+    if (dataJson) {
+        payload.put(QStringLiteral("Body"), *dataJson);
+    } else {
+        payload.put(QStringLiteral("Body"), data);
+    }
+    return payload;
 }
 
 QColor Item::color() const {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/debug/debug_payload.h"
 #include "support/libs/json_models/json_serializable_model.h"
 
 // The records of the log viewer, cut out of log lines.
@@ -22,14 +23,9 @@ struct ItemRequest {
 
     bool hasError() const;
 
-    // One named value of the expanded view: a text, or a JSON value shown as a tree.
-    struct Part {
-        QString name;
-        std::optional<Json> json;
-        QString text;
-    };
-    // "Code", "Headers", "Body", each only when present, in this order.
-    std::vector<Part> debugParts() const;
+    // The expanded view: "Code", "Headers" (JSON when it decodes), "Body" (likewise), each only when
+    // present, in this order.
+    DebugPayload debugPayload() const;
 };
 
 // One record: a log line with its continuation lines, a request line, or a separator title.

@@ -25,10 +25,6 @@ const QColor kErrorColor(0xff, 0x45, 0x45);
 const QColor kIncludeFill(0x2e, 0x9e, 0x4f);
 const QColor kExcludeFill(0xd3, 0x2f, 0x2f);
 
-QString dumpJson(const Json& value) {
-    return QString::fromStdString(value.dump(2, ' ', false, Json::error_handler_t::replace));
-}
-
 // Records in written order -> appended newest first.
 void appendNewestFirst(std::vector<Item>& to, std::vector<Item> records) {
     std::move(records.rbegin(), records.rend(), std::back_inserter(to));
@@ -265,16 +261,9 @@ QVariant ScreenLogsState::data(const QModelIndex& index, int role) const {
             return item->isExpanded;
         case IsMarkedRole:
             return containsSearchText(item->displayText);
-        case PartsRole: {
-            QVariantList parts;
-            if (item->kind != Item::Kind::request || !item->isExpanded) return parts;
-            for (const auto& part : item->request.debugParts()) {
-                parts.append(
-                    QVariantMap{{QStringLiteral("name"), part.name},
-                                {QStringLiteral("text"), part.json ? dumpJson(*part.json) : part.text}});
-            }
-            return parts;
-        }
+        case PayloadRole:
+            if (item->kind != Item::Kind::request || !item->isExpanded) return {};
+            return QVariant::fromValue(item->request.debugPayload());
         default:
             return {};
     }
@@ -283,5 +272,5 @@ QVariant ScreenLogsState::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> ScreenLogsState::roleNames() const {
     return {{DateTextRole, "dateText"},   {DateColorRole, "dateColor"}, {BodyTextRole, "bodyText"},
             {BodyColorRole, "bodyColor"}, {IsRequestRole, "isRequest"}, {IsExpandedRole, "isExpanded"},
-            {PartsRole, "parts"},         {IsMarkedRole, "isMarked"}};
+            {PayloadRole, "payload"},     {IsMarkedRole, "isMarked"}};
 }

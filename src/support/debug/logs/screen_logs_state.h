@@ -26,8 +26,8 @@ class ScreenLogsState : public QAbstractListModel, public QQmlParserStatus {
     Q_PROPERTY(QColor chipBorderColor READ chipBorderColor CONSTANT)
     Q_PROPERTY(QColor textColor READ textColor CONSTANT)
     Q_PROPERTY(QColor frameColor READ frameColor CONSTANT)
-    Q_PROPERTY(QColor partTextColor READ partTextColor CONSTANT)
     Q_PROPERTY(QColor hintColor READ hintColor CONSTANT)
+    Q_PROPERTY(QColor pageColor READ pageColor CONSTANT)
 
 public:
     static inline const QString exportTitle = QStringLiteral("Please select an output file:");
@@ -39,7 +39,7 @@ public:
         BodyColorRole,
         IsRequestRole,
         IsExpandedRole,
-        PartsRole,     // [{name, text}] of an expanded request
+        PayloadRole,   // DebugPayload of an expanded request
         IsMarkedRole,  // the body carries search marks (rich text: styled text draws no background)
     };
 
@@ -53,8 +53,8 @@ public:
     QColor chipBorderColor() const { return Qt::white; }
     QColor textColor() const { return Qt::white; }
     QColor frameColor() const { return QColor(255, 255, 255, 40); }
-    QColor partTextColor() const { return QColor(255, 255, 255, 138); }
     QColor hintColor() const { return QColor(255, 255, 255, 110); }
+    QColor pageColor() const { return Qt::black; }
 
     // Gathering: the in-memory records at creation; the file's records, the end title and the
     // default filter after the first frame.

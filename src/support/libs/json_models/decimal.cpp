@@ -30,18 +30,38 @@ void Decimal::normalise() {
     }
 }
 
-Decimal Decimal::parse(const std::string& text) {
-    auto fail = [&text]() { throw std::invalid_argument("not a decimal number: \"" + text + "\""); };
+Decimal Decimal::fromInt64(std::int64_t value) {
+    if constexpr (sizeof(long) >= sizeof(std::int64_t)) {
+        return Decimal(static_cast<long>(value));
+    } else {
+        return Decimal(mpz_class(std::to_string(value), 10), 0);
+    }
+}
+
+Decimal Decimal::parse(std::string_view text) {
+    auto fail = [&text]() {
+        throw std::invalid_argument("not a decimal number: \"" + std::string(text) + "\"");
+    };
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Amounts of up to 18 significant digits are gathered in a machine word; longer ones as text.
+    constexpr int wordDigits = 18;
+    std::uint64_t word = 0;
+    int significant = 0;
     std::string digits;
     int scale = 0;
     bool seenDigit = false, seenPoint = false;
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (std::isdigit(static_cast<unsigned char>(c))) {
-            digits += c;
+            if (significant > 0 || c != '0') ++significant;
+            if (significant > wordDigits && digits.empty()) digits = std::to_string(word);
+            if (significant > wordDigits) {
+                digits += c;
+            } else {
+                word = word * 10 + static_cast<std::uint64_t>(c - '0');
+            }
             seenDigit = true;
             if (seenPoint) ++scale;
         } else if (c == '.' && !seenPoint) {
@@ -64,9 +84,22 @@ Decimal Decimal::parse(const std::string& text) {
         i = text.size();
     }
     if (i != text.size()) fail();
-    mpz_class unscaled(digits, 10);
-    if (negative) unscaled = -unscaled;
     long effective = scale - exponent;
+    if (digits.empty() && effective >= 0) {
+        // The common case: drop the fraction's trailing zeros in the word, so nothing is left to
+        // normalise.
+        while (effective > 0 && word % 10 == 0 && word != 0) {
+            word /= 10;
+            --effective;
+        }
+        if (word == 0) return Decimal();
+        const auto value = static_cast<std::int64_t>(word);
+        Decimal result = fromInt64(negative ? -value : value);
+        result.scale_ = static_cast<int>(effective);
+        return result;
+    }
+    mpz_class unscaled(digits.empty() ? std::to_string(word) : digits, 10);
+    if (negative) unscaled = -unscaled;
     if (effective < 0) return Decimal(unscaled * pow10(static_cast<int>(-effective)), 0);
     return Decimal(unscaled, static_cast<int>(effective));
 }

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <compare>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // Exact decimal amount: an arbitrary-size integer scaled by a power of ten. Always normalised, so
 // "12.50", "12.5" and 12.5 are the same value with the same text.
@@ -15,8 +17,9 @@ public:
     Decimal(int value) : unscaled_(value) {}   // NOLINT
 
     // Parses "-12.50", "1e3", "1.5E-2", "+7"; throws std::invalid_argument on anything else.
-    static Decimal parse(const std::string& text);
+    static Decimal parse(std::string_view text);
     static Decimal parse(const QString& text) { return parse(text.toStdString()); }
+    static Decimal fromInt64(std::int64_t value);
     // Shortest decimal text of a double that reads back to the same double.
     static Decimal fromDouble(double value);
 

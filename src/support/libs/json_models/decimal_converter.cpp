@@ -2,25 +2,26 @@
 
 #include <stdexcept>
 
-Decimal DecimalConverter::fromJson(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
+Decimal DecimalConverter::fromJson(JsonValueRef value) {
+    switch (value.kind()) {
+        case JsonKind::null:
             return Decimal();
-        case Json::value_t::number_integer:
-            if constexpr (sizeof(long) >= sizeof(std::int64_t)) {
-                return Decimal(static_cast<long>(value.get<std::int64_t>()));
-            } else {
-                return Decimal::parse(std::to_string(value.get<std::int64_t>()));
-            }
-        case Json::value_t::number_unsigned:
-            return Decimal::parse(std::to_string(value.get<std::uint64_t>()));
-        case Json::value_t::number_float:
-            return Decimal::fromDouble(value.get<double>());
-        case Json::value_t::string:
-            return Decimal::parse(value.get_ref<const std::string&>());
-        default:
-            throw std::invalid_argument(std::string("not a decimal amount: ") + value.type_name());
+        case JsonKind::integer:
+            return Decimal::fromInt64(value.int64());
+        case JsonKind::unsignedInteger:
+            return Decimal::parse(std::to_string(value.uint64()));
+        case JsonKind::real:
+            return Decimal::fromDouble(value.real());
+        case JsonKind::string:
+            return Decimal::parse(value.stringView());
+        case JsonKind::object:
+            throw std::invalid_argument("not a decimal amount: object");
+        case JsonKind::array:
+            throw std::invalid_argument("not a decimal amount: array");
+        case JsonKind::boolean:
+            throw std::invalid_argument("not a decimal amount: boolean");
     }
+    throw std::invalid_argument("not a decimal amount");
 }
 
 Json DecimalConverter::toJson(const Decimal& value) {

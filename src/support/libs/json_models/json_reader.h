@@ -47,6 +47,49 @@ private:
     std::int64_t index_ = -1;
 };
 
+// Kinds of JSON values as the readers tell them apart.
+enum class JsonKind { null, object, array, string, boolean, integer, unsignedInteger, real };
+
+// A value inside a document parsed by JsonDocument (simdjson's DOM): a small handle, valid while the
+// document holds that text.
+class JsonDomValue {
+private:
+    friend struct JsonDomAccess;
+    alignas(8) unsigned char handle_[16] = {};
+};
+
+// A JSON value to read: an nlohmann value (converted implicitly) or a parsed document's value. Refers
+// to it, never owns it.
+class JsonValueRef {
+public:
+    JsonValueRef(const Json& json) : json_(&json) {}  // NOLINT: every Json is readable as it is
+    explicit JsonValueRef(const JsonDomValue& dom) : dom_(dom) {}
+
+    JsonKind kind() const;
+    bool isNull() const { return kind() == JsonKind::null; }
+    // The value of its kind; undefined for another kind.
+    std::string_view stringView() const;
+    bool boolean() const;
+    std::int64_t int64() const;
+    std::uint64_t uint64() const;
+    double real() const;
+    // The nlohmann value, or nullptr for a parsed document's value.
+    const Json* json() const { return json_; }
+    // The same value as an nlohmann value (copied or converted, keys in their order).
+    Json toJson() const;
+
+    // Members of an object: the value under `key`, or nullopt when absent. Of repeated keys the last
+    // counts, as a parse into Json keeps it.
+    std::optional<JsonValueRef> member(std::string_view key) const;
+    // Elements of an array.
+    std::size_t size() const;
+    void forEachElement(void (*visit)(void* context, JsonValueRef element), void* context) const;
+
+private:
+    const Json* json_ = nullptr;
+    JsonDomValue dom_;
+};
+
 // Strict typed access to the keys of one JSON object. A key that is absent and a key holding null are
 // alike: the optional readers give none, the required ones fail, the defaulted ones give the default.
 // Any other value of the wrong type fails with a JsonReadError naming the key path.
@@ -56,13 +99,17 @@ private:
 class JsonObjectReader {
 public:
     // Fails when `value` is not an object.
-    explicit JsonObjectReader(const Json& value, const JsonPath& path = {});
+    explicit JsonObjectReader(JsonValueRef value, const JsonPath& path = {});
 
-    const Json& json() const { return value_; }
+    // The object itself; a reader over a parsed document has no Json value (std::logic_error).
+    const Json& json() const;
+    const JsonValueRef& value() const { return value_; }
     const JsonPath& path() const { return path_; }
-    // The value under `key`, or nullptr when the key is absent or null.
+    // The value under `key`, or none when the key is absent or null.
+    std::optional<JsonValueRef> get(std::string_view key) const;
+    // The same for a reader over Json: the value under `key`, or nullptr.
     const Json* find(std::string_view key) const;
-    bool has(std::string_view key) const { return find(key) != nullptr; }
+    bool has(std::string_view key) const { return get(key).has_value(); }
 
     // Text: JSON strings only.
     std::optional<QString> optString(std::string_view key) const;
@@ -93,7 +140,7 @@ public:
     std::optional<JsonObjectReader> optObject(std::string_view key) const;
     JsonObjectReader requireObject(std::string_view key) const;
 
-    // Arrays: the JSON array itself, or nullptr when absent.
+    // Arrays (over Json): the JSON array itself, or nullptr when absent.
     const Json* optArray(std::string_view key) const;
     const Json& requireArray(std::string_view key) const;
     // An array of strings; absent gives an empty list.
@@ -104,31 +151,42 @@ public:
         -> QList<std::decay_t<decltype(read(std::declval<const JsonObjectReader&>()))>>;
 
     // Building blocks for readers of other shapes: the value itself, read at `path`.
-    static QString asString(const Json& value, const JsonPath& path);
-    static bool asBool(const Json& value, const JsonPath& path);
-    static std::int64_t asInt(const Json& value, const JsonPath& path);
-    static double asDouble(const Json& value, const JsonPath& path);
-    static Decimal asDecimal(const Json& value, const JsonPath& path);
+    static QString asString(JsonValueRef value, const JsonPath& path);
+    static bool asBool(JsonValueRef value, const JsonPath& path);
+    static std::int64_t asInt(JsonValueRef value, const JsonPath& path);
+    static double asDouble(JsonValueRef value, const JsonPath& path);
+    static Decimal asDecimal(JsonValueRef value, const JsonPath& path);
     [[noreturn]] static void fail(const JsonPath& path, const std::string& problem);
-    [[noreturn]] static void failType(const JsonPath& path, const char* expected, const Json& got);
+    [[noreturn]] static void failType(const JsonPath& path, const char* expected, JsonValueRef got);
 
 private:
-    const Json& value_;
+    // The array under `key` (failing when it is something else), or none.
+    std::optional<JsonValueRef> array(std::string_view key) const;
+
+    JsonValueRef value_;
     JsonPath path_;
 };
 
 template <class Read>
 auto JsonObjectReader::objectList(std::string_view key, Read&& read) const
     -> QList<std::decay_t<decltype(read(std::declval<const JsonObjectReader&>()))>> {
-    QList<std::decay_t<decltype(read(std::declval<const JsonObjectReader&>()))>> result;
-    const Json* array = optArray(key);
-    if (!array) return result;
-    const JsonPath listPath = path_.child(key);
-    result.reserve(static_cast<qsizetype>(array->size()));
-    std::size_t index = 0;
-    for (const Json& element : *array) {
-        const JsonPath elementPath = listPath.at(index++);
-        result.push_back(read(JsonObjectReader(element, elementPath)));
-    }
+    using Record = std::decay_t<decltype(read(std::declval<const JsonObjectReader&>()))>;
+    QList<Record> result;
+    const auto list = array(key);
+    if (!list) return result;
+    struct Context {
+        QList<Record>& result;
+        Read& read;
+        JsonPath listPath;
+        std::size_t index = 0;
+    } context{result, read, path_.child(key)};
+    result.reserve(static_cast<qsizetype>(list->size()));
+    list->forEachElement(
+        [](void* opaque, JsonValueRef element) {
+            auto& c = *static_cast<Context*>(opaque);
+            const JsonPath elementPath = c.listPath.at(c.index++);
+            c.result.push_back(c.read(JsonObjectReader(element, elementPath)));
+        },
+        &context);
     return result;
 }
