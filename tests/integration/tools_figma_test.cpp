@@ -127,7 +127,7 @@ TEST_F(ToolsFigmaTest, AddressesGiveTheFileKeyAsOnePathSegmentAndTheNodeIdAsOneQ
             continue;
         }
         ASSERT_EQ(exports().size(), 1);
-        const RecordedRequest& sent = exports()[0];
+        const RecordedRequest sent = exports()[0];
         EXPECT_EQ(sent.path, c.path);
         const QList<std::pair<QString, QString>> query{{"ids", c.ids}, {"format", "png"}};
         EXPECT_EQ(sent.queryItems(), query);

@@ -2,11 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Lumeno.Support
 
-// The design overlay's settings in the debug panel. Colours follow the palette the panel sets.
+// The design overlay's settings in the debug panel.
 Column {
     id: block
 
-    spacing: 8
+    spacing: model.spacing
+    palette.windowText: model.textColor
+    palette.text: model.textColor
+    palette.base: model.fieldColor
 
     WidgetDebugFigmaModel {
         id: model

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -13,6 +14,10 @@ class WidgetDebugFigmaModel : public QObject {
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
     Q_PROPERTY(QString urlLabel READ urlLabel CONSTANT)
     Q_PROPERTY(QString enabledLabel READ enabledLabel CONSTANT)
+    // The debug panel is dark in every design: light text, fields on a faint white tint.
+    Q_PROPERTY(QColor textColor READ textColor CONSTANT)
+    Q_PROPERTY(QColor fieldColor READ fieldColor CONSTANT)
+    Q_PROPERTY(qreal spacing READ spacing CONSTANT)
 
 public:
     explicit WidgetDebugFigmaModel(QObject* parent = nullptr);
@@ -21,6 +26,9 @@ public:
     bool isEnabled() const { return isEnabled_; }
     QString urlLabel() const { return QStringLiteral("Ссылка на макет Figma (весь экран с рамкой)"); }
     QString enabledLabel() const { return QStringLiteral("Накладывать макет"); }
+    QColor textColor() const { return QColor(0xFF, 0xFF, 0xFF); }
+    QColor fieldColor() const { return QColor(0xFF, 0xFF, 0xFF, 0x14); }
+    qreal spacing() const { return 8; }
 
     // Starts the fetch of the typed address (not awaited).
     Q_INVOKABLE void setUrl(const QString& text);
