@@ -78,6 +78,7 @@ FakeBackEnd::Route FakeBackEnd::routeOf(const RecordedRequest& request) {
 ScriptedAnswer FakeBackEnd::answer(const RecordedRequest& request) {
     const Route route = routeOf(request);
     if (route == Route::unknown) return ScriptedAnswer::json(404, Json{{"detail", "no such route"}});
+    if (onRequest) onRequest(route, request);
     auto& failures = failures_[route];
     if (!failures.empty()) {
         ScriptedAnswer scripted = failures.front();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "peers/fake_http_peer.h"
@@ -48,6 +49,8 @@ public:
     // Statuses of the task polls in order; the last one repeats. Empty: pending (0).
     std::deque<std::int64_t> taskStatuses;
     int tasksCreated = 0;
+    // Called with each request of a known route before it is answered (scripted failures included).
+    std::function<void(Route, const RecordedRequest&)> onRequest;
 
     static Json tokenJson(const QString& accessToken);
     static Json connectJson();
