@@ -136,12 +136,11 @@ def slide(name, background, accent, title, subtitle, dish):
     c.save(name)
 
 
-def promo(name, background, dish, label):
-    c = Canvas(720, 480, background)
-    pattern(c, tuple(min(255, v + 24) for v in background), step=48, r=3)
-    dish(c, 470, 250, 190)
-    c.rect(36, 40, 36 + c.draw.textlength(label, font=font(34)) / SCALE + 40, 104, WHITE, 32)
-    c.text(56, 72, label, 34, background, anchor="lm")
+def promo(name, background, dish):
+    # The card lays the promotion's name over the upper part and its tags above it: that part stays plain.
+    c = Canvas(640, 640, background)
+    pattern(c, tuple(min(255, v + 18) for v in background), step=48, r=3)
+    dish(c, 330, 470, 150)
     c.save(name)
 
 
@@ -170,8 +169,8 @@ def main():
           "блины с икрой, сметаной и мёдом", bliny)
     slide("idle_3.png", (190, 110, 30), (210, 130, 50), ("Бизнес-ланч", "за 390 ₽"), "по будням с 12:00 до 16:00",
           lunch)
-    promo("promo_lunch.png", (190, 110, 30), lunch, "Будни")
-    promo("promo_bliny.png", (40, 80, 60), bliny, "Промокод")
+    promo("promo_lunch.png", (150, 84, 20), lunch)
+    promo("promo_bliny.png", (34, 70, 52), bliny)
     dish_card("dish_medovik.png", CREAM, medovik)
     dish_card("dish_syrniki.png", (244, 238, 226), syrniki)
     dish_card("dish_kvas.png", (236, 230, 214), kvas)

@@ -40,8 +40,9 @@ std::vector<Json> orderLines() {
     };
 }
 
-// 2945 ₽ before the discount; 10 % off with the guest's card, 5 % of the rest earned as points.
+// 2945 ₽ before the discount; 10 % off with the guest's card; 5 % earned as points.
 constexpr int discount = 294;
+constexpr int pointsBeforeDiscount = 147;
 constexpr int pointsEarned = 132;
 
 struct Pictures {
@@ -113,10 +114,10 @@ Json pairingPayload() {
         {"connection",
          {{"terminal_id", terminalId.toStdString()}, {"component_name", componentName.toStdString()}}},
         {"terminal_info",
-         {{"terminal", {{"id", "terminal-demo-1"}, {"name", "Касса 1"}}},
+         {{"terminal", {{"id", "3f6c1d2e-8b4a-4e7f-9c21-5a0d7e4b9f13"}, {"name", "Касса 1"}}},
           {"terminal_group", {{"id", "group-demo-1"}, {"name", "Основной зал"}}},
           {"restaurant",
-           {{"name", "Кафе «Самовар»"},
+           {{"name", "Самовар"},
             {"company_name", "ООО «Самовар»"},
             {"address", "Москва, ул. Пятницкая, 12"}}}}}};
 }
@@ -160,18 +161,19 @@ std::vector<Step> scenario(const QString& picturesUrl) {
     card["clientGreetingMessage"] = "Рады видеть вас снова!";
     card["clientPointsTotal"] = 1840;
     card["clientPointsAvailable"] = 1840;
+    card["orderPointsEarned"] = pointsBeforeDiscount;
     steps.push_back({QStringLiteral("loyalty client: Анна Смирнова, 1840 points"), context, 5s});
 
     order["discountAmount"] = std::to_string(discount);
     card["promotionsApplied"] = 1;
     card["promotionsAppliedNames"] = Json::array({"Скидка 10% по карте гостя"});
+    card["orderPointsEarned"] = pointsEarned;
     steps.push_back({QStringLiteral("discount: 10% with the card"), context, 5s});
 
     context["currentOvraScreen"] = "OrderPayScreen";
     steps.push_back({QStringLiteral("paying"), context, 5s});
 
     order["status"] = "Closed";
-    card["orderPointsEarned"] = pointsEarned;
     card["clientPointsTotal"] = 1840 + pointsEarned;
     steps.push_back({QStringLiteral("paid: +%1 points").arg(pointsEarned), context, 6s});
     return steps;
