@@ -131,11 +131,14 @@ demo: running. The display shows the cash desk of the café «Самовар»: 
       back end $url, working folder $dir
       service mode: double tap the order view, settings icon, PIN 1234
 EOF
+code="$("$build/demo/lumeno-pos-simulator" --print-connection-code)"
 if [ "$pairing" = code ]; then
   cat <<EOF
-      pairing: type the connection code $("$build/demo/lumeno-pos-simulator" --print-connection-code) in the display's connect dialog, press
-      the button, then confirm the restaurant
+      pairing: type the connection code $code in the display's connect dialog, press the button,
+      then confirm the restaurant
 EOF
+else
+  echo "      connection code $code: pairs the display again after unbinding it in the service mode"
 fi
 echo "      Ctrl-C stops everything."
 

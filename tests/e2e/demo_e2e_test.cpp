@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <memory>
 
 #include "await.h"
 #include "lib/broker_address.h"
@@ -67,6 +68,12 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
     });
     demo.start(QStringLiteral("bash"), {QStringLiteral(LUMENO_SOURCE_DIR "/tools/demo.sh")});
     ASSERT_TRUE(demo.waitForStarted(5000));
+    // A failed check still stops the demo as Ctrl-C would: killing the script would leave its programs.
+    const std::unique_ptr<QProcess, void (*)(QProcess*)> stopAtEnd(&demo, [](QProcess* script) {
+        if (script->state() == QProcess::NotRunning) return;
+        ::kill(static_cast<pid_t>(script->processId()), SIGINT);
+        script->waitForFinished(40000);
+    });
 
     QByteArray output;
     const auto shows = [&](const QByteArray& text) {
