@@ -96,8 +96,8 @@ LUMENO_DEMO_AUTH_PASSWORD="$password" start "$build/demo/lumeno-fake-back-end" \
 wait_for_file "$dir/back_end_url" "the fake back end" 20
 url="$(cat "$dir/back_end_url")"
 
-# The display in a home of its own: its pairing, preferences and caches stay in the demo folder.
-mkdir -p "$dir/home" "$dir/data" "$dir/config" "$dir/cache"
+# The display in a home of its own: its pairing, preferences, caches and log file stay in the demo folder.
+mkdir -p "$dir/home/Documents" "$dir/data/lumeno/lumeno-display" "$dir/config" "$dir/cache"
 (
   umask 077
   cat >"$dir/settings.json" <<EOF
@@ -109,6 +109,8 @@ mkdir -p "$dir/home" "$dir/data" "$dir/config" "$dir/cache"
   "fallback_settings_pin": "1234"
 }
 EOF
+  # Its log file is on: what the display does can be read in home/Documents/app_logs.txt.
+  echo '{"ServiceDebug.keyCachedLogsInFile": true}' >"$dir/data/lumeno/lumeno-display/preferences.json"
 )
 
 arguments=()
@@ -128,7 +130,7 @@ cat <<EOF
 
 demo: running. The display shows the cash desk of the café «Самовар»: idle slideshow, an order growing
       line by line, a loyalty guest, a discount, paying and paid, then again.
-      back end $url, working folder $dir
+      back end $url, display log $dir/home/Documents/app_logs.txt
       service mode: double tap the order view, settings icon, PIN 1234
 EOF
 code="$("$build/demo/lumeno-pos-simulator" --print-connection-code)"

@@ -80,11 +80,17 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
         output += demo.readAll();
         return output.contains(text);
     };
-    // The slideshow of the simulator's idle context fetched its first picture: the context went through the
-    // broker, was applied and drawn.
+    // The display's own log names the simulator's context, and the slideshow fetched its first picture:
+    // the context went through the broker, was applied and drawn.
+    const auto logged = [&] {
+        QFile log(dir.filePath("home/Documents/app_logs.txt"));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("Применяем app context");
+    };
     const bool applied = spinUntil(
-        [&] { return shows("[back end] picture idle_") || demo.state() != QProcess::Running; }, 90000);
-    EXPECT_TRUE(applied && shows("[back end] picture idle_")) << output.toStdString();
+        [&] { return (logged() && shows("[back end] picture idle_")) || demo.state() != QProcess::Running; },
+        90000);
+    EXPECT_TRUE(applied && logged()) << output.toStdString();
+    EXPECT_TRUE(shows("[back end] picture idle_")) << output.toStdString();
     EXPECT_TRUE(shows("[pos] display ")) << output.toStdString();
     EXPECT_FALSE(processesMarked(mark).isEmpty());
     const auto broker = BrokerAddress::load(dir.filePath("broker.json"));
