@@ -88,6 +88,7 @@ ScriptedAnswer FakeBackEnd::answer(const RecordedRequest& request) {
 
 ScriptedAnswer FakeBackEnd::usualAnswer(const RecordedRequest& request, Route route) {
     if (route == Route::unknown) return ScriptedAnswer::json(404, Json{{"detail", "no such route"}});
+    if (onRequest) onRequest(route, request);
     auto& failures = failures_[route];
     if (!failures.empty()) {
         ScriptedAnswer scripted = failures.front();

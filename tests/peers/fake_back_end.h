@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "peers/fake_http_peer.h"
@@ -53,6 +54,8 @@ public:
     // Statuses of the task polls in order; the last one repeats. Empty: pending (0).
     std::deque<std::int64_t> taskStatuses;
     int tasksCreated = 0;
+    // Called with each request of a known route before it is answered (scripted failures included).
+    std::function<void(Route, const RecordedRequest&)> onRequest;
 
     static Json tokenJson(const QString& accessToken);
     static Json connectJson();
