@@ -1,5 +1,6 @@
 #include "views/dialogs/service_mode.h"
 
+#include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "support/app/di.h"
@@ -21,6 +22,11 @@ Task<void> openSettings() {
     } else {
         co_await DialogStatus::show();
     }
+}
+
+Task<void> openDebug() {
+    if (!co_await requestAccess()) co_return;
+    ServiceZarvinDebug::openDebugPanel();
 }
 
 }  // namespace ServiceMode

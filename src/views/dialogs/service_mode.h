@@ -9,4 +9,6 @@ namespace ServiceMode {
 Task<bool> requestAccess();
 // The settings icon: the connect dialog without a pairing, else the status dialog.
 Task<void> openSettings();
+// The debug icon: the debug panel on the main navigator.
+Task<void> openDebug();
 }  // namespace ServiceMode

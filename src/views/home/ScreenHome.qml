@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Lumeno.App
+import Lumeno.Support
 import Lumeno.Views
 
 // The home screen: the idle slideshow alone, or the card column, the order column and the payment
@@ -19,75 +20,82 @@ Item {
         sourceComponent: WidgetIdle {}
     }
 
-    WidgetAppScaffold {
-        id: scaffold
-        objectName: "HomeScreen_ScaffoldKey"
+    ZarvinDebugOverlay {
+        objectName: "homeDebugOverlay"
         anchors.fill: parent
         visible: !home.showIdle
-        backgroundColor: home.scaffoldColor
-        statusColor: home.systemBarColor
-        systemBars: true
+        debugTap: function() { return home.debugPayload() }
 
-        RowLayout {
+        WidgetAppScaffold {
+            id: scaffold
+            objectName: "HomeScreen_ScaffoldKey"
             anchors.fill: parent
-            spacing: 0
+            backgroundColor: home.scaffoldColor
+            statusColor: home.systemBarColor
+            systemBars: true
 
-            Rectangle {
-                objectName: "homeLeftColumn"
-                Layout.fillHeight: true
-                Layout.fillWidth: true
-                Layout.preferredWidth: home.leftFlex
-                color: home.leftColumnColor
+            RowLayout {
+                anchors.fill: parent
+                spacing: 0
 
-                ColumnLayout {
-                    anchors.fill: parent
-                    anchors.topMargin: Design.h(20)
-                    anchors.bottomMargin: Design.h(20)
-                    spacing: Design.h(20)
+                Rectangle {
+                    objectName: "homeLeftColumn"
+                    Layout.fillHeight: true
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: home.leftFlex
+                    color: home.leftColumnColor
 
-                    Loader {
-                        Layout.fillWidth: true
-                        Layout.leftMargin: Design.w(20)
-                        Layout.rightMargin: Design.w(20)
-                        sourceComponent: home.hasClient ? clientCard : anonymCard
-                    }
-                    Item {
-                        objectName: "homePromoArea"
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
+                    ColumnLayout {
+                        anchors.fill: parent
+                        anchors.topMargin: Design.h(20)
+                        anchors.bottomMargin: Design.h(20)
+                        spacing: Design.h(20)
 
                         Loader {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: parent.height
-                            active: home.showPromoBar
-                            sourceComponent: WidgetPromoBar {
-                                promotions: home.promotions
-                                recommendations: home.recommendations
+                            Layout.fillWidth: true
+                            Layout.leftMargin: Design.w(20)
+                            Layout.rightMargin: Design.w(20)
+                            sourceComponent: home.hasClient ? clientCard : anonymCard
+                        }
+                        Item {
+                            objectName: "homePromoArea"
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+
+                            Loader {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                anchors.bottom: parent.bottom
+                                width: parent.width
+                                height: parent.height
+                                active: home.showPromoBar
+                                sourceComponent: WidgetPromoBar {
+                                    promotions: home.promotions
+                                    recommendations: home.recommendations
+                                }
                             }
                         }
                     }
                 }
+
+                WidgetOrder {
+                    Layout.fillHeight: true
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: home.rightFlex
+                    showServiceIcons: home.showServiceIcons
+                    onSettingsTapped: home.onSettingsTap()
+                    onDebugTapped: home.onDebugIconTap()
+                }
             }
 
-            WidgetOrder {
-                Layout.fillHeight: true
-                Layout.fillWidth: true
-                Layout.preferredWidth: home.rightFlex
-                showServiceIcons: home.showServiceIcons
-                onSettingsTapped: home.onSettingsTap()
+            Loader {
+                anchors.fill: parent
+                active: home.showPayment
+                sourceComponent: DialogPayment {}
             }
-        }
 
-        Loader {
-            anchors.fill: parent
-            active: home.showPayment
-            sourceComponent: DialogPayment {}
-        }
-
-        TapHandler {
-            onDoubleTapped: home.onDoubleTap()
+            TapHandler {
+                onDoubleTapped: home.onDoubleTap()
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Lumeno.App
+import Lumeno.Support
 import Lumeno.Views
 
 // The idle slideshow: the greeting images on an endless pager, a page indicator at the bottom.
@@ -10,59 +11,66 @@ Rectangle {
     readonly property int count: vm.images.length
     color: count > 0 ? vm.backgroundColor : "transparent"
 
-    ListView {
-        id: pages
-        objectName: "idlePages"
+    ZarvinDebugOverlay {
+        objectName: "idleDebugOverlay"
         anchors.fill: parent
         visible: root.count > 0
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        highlightRangeMode: ListView.StrictlyEnforceRange
-        boundsBehavior: Flickable.StopAtBounds
-        // No last page in practice; the timer's jumps keep the page numbers small.
-        model: root.count > 0 ? 1000000 : 0
-        cacheBuffer: 0
-        onContentXChanged: if (width > 0) vm.pager.position = (contentX - originX) / width
-        onCurrentIndexChanged: vm.pager.startAutoScroll()
+        debugTap: function() { return vm.debugPayload() }
 
-        delegate: Item {
-            id: page
-            required property int index
-            width: pages.width; height: pages.height
-            readonly property string url: root.count > 0 ? vm.images[index % root.count] : ""
-            Image {
-                anchors.fill: parent
-                source: page.url
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
-                onStatusChanged: if (status === Image.Error) {
-                    // The error view defers its rebuild, so both reports reach this page.
-                    const url = page.url
-                    vm.reportErrorView(url, "image failed to load")
-                    vm.reportLoadFailure(url, "image failed to load")
+        ListView {
+            id: pages
+            objectName: "idlePages"
+            anchors.fill: parent
+            visible: root.count > 0
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            boundsBehavior: Flickable.StopAtBounds
+            // No last page in practice; the timer's jumps keep the page numbers small.
+            model: root.count > 0 ? 1000000 : 0
+            cacheBuffer: 0
+            onContentXChanged: if (width > 0) vm.pager.position = (contentX - originX) / width
+            onCurrentIndexChanged: vm.pager.startAutoScroll()
+
+            delegate: Item {
+                id: page
+                required property int index
+                width: pages.width; height: pages.height
+                readonly property string url: root.count > 0 ? vm.images[index % root.count] : ""
+                Image {
+                    anchors.fill: parent
+                    source: page.url
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    onStatusChanged: if (status === Image.Error) {
+                        // The error view defers its rebuild, so both reports reach this page.
+                        const url = page.url
+                        vm.reportErrorView(url, "image failed to load")
+                        vm.reportLoadFailure(url, "image failed to load")
+                    }
+                }
+            }
+
+            NumberAnimation {
+                id: advance
+                target: pages; property: "contentX"; easing.type: Easing.InOutQuad
+            }
+            Connections {
+                target: vm.pager
+                function onJumpRequested(page) { advance.stop(); pages.positionViewAtIndex(page, ListView.Beginning) }
+                function onAnimateRequested(page, durationMs) {
+                    advance.to = pages.originX + page * pages.width
+                    advance.duration = durationMs
+                    advance.restart()
                 }
             }
         }
 
-        NumberAnimation {
-            id: advance
-            target: pages; property: "contentX"; easing.type: Easing.InOutQuad
+        WidgetSliderIndicator {
+            objectName: "idleIndicator"
+            anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: Design.h(20) }
+            count: root.count
+            currentIndex: vm.pager.currentIndex
         }
-        Connections {
-            target: vm.pager
-            function onJumpRequested(page) { advance.stop(); pages.positionViewAtIndex(page, ListView.Beginning) }
-            function onAnimateRequested(page, durationMs) {
-                advance.to = pages.originX + page * pages.width
-                advance.duration = durationMs
-                advance.restart()
-            }
-        }
-    }
-
-    WidgetSliderIndicator {
-        objectName: "idleIndicator"
-        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: Design.h(20) }
-        count: root.count
-        currentIndex: vm.pager.currentIndex
     }
 }

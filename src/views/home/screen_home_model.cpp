@@ -104,6 +104,14 @@ void ScreenHomeModel::build() {
              realText(size.width()) + QStringLiteral("] height[") + realText(size.height()) +
              QStringLiteral("]"));
     }
+    // Both views sit in the debug overlay, which applies the stored log-to-file switch.
+    if (di.isRegistered<ServiceZarvinDebug>()) {
+        try {
+            di.get<ServiceZarvinDebug>()->applySavedLogsInFile();
+        } catch (const std::exception& error) {
+            logE(QStringLiteral("Failed read log file flag"), error);
+        }
+    }
     ++builds_;
     emit changed();
 }
@@ -129,25 +137,25 @@ void ScreenHomeModel::onSettingsTap() {
     spawn(ServiceMode::openSettings());
 }
 
-Json ScreenHomeModel::onDebugTap() const {
+DebugPayload ScreenHomeModel::onDebugTap() const {
     const auto terminals = di.get<ServiceTerminals>();
-    Json payload = Json::object();
-    payload["owner"] = "ScreenHomeState";
-    payload["terminalId"] = terminals->localTerminalId.toStdString();
+    DebugPayload payload(QStringLiteral("ScreenHomeState"));
+    payload.put(QStringLiteral("terminalId"), terminals->localTerminalId);
     Json config = nullptr;
     if (terminals->connectData && terminals->connectData->config.data) {
         config = terminals->connectData->config.data->toJson();
         if (config.contains("settings_pin")) config["settings_pin"] = SecretMask::kMask.toStdString();
     }
-    payload["config"] = config;
+    payload.put(QStringLiteral("config"), config);
     const auto context = di.get<ServiceAppContext>()->appContext();
-    payload["context"] = context ? context->toJson() : Json(nullptr);
-    payload["startPayloadData"] = App::startPayloadData ? App::startPayloadData->toJson() : Json(nullptr);
+    payload.put(QStringLiteral("context"), context ? context->toJson() : Json(nullptr));
+    payload.put(QStringLiteral("startPayloadData"),
+                App::startPayloadData ? App::startPayloadData->toJson() : Json(nullptr));
     return payload;
 }
 
-QString ScreenHomeModel::debugText() const {
-    return QString::fromStdString(onDebugTap().dump(2));
+void ScreenHomeModel::onDebugIconTap() {
+    spawn(ServiceMode::openDebug());
 }
 
 void ScreenHomeModel::onFirstFrame() {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/services/service_display_scale.h"
+#include "support/debug/debug_payload.h"
 #include "support/libs/json_models/json_serializable_model.h"
 #include "support/utils/async.h"
 #include "support/utils/clock.h"
@@ -77,10 +78,14 @@ public:
     Q_INVOKABLE void onDoubleTap();
     // The order view's settings icon: the PIN when one is set, then the connect or status dialog.
     Q_INVOKABLE void onSettingsTap();
+    // The order view's debug icon: the PIN when one is set, then the debug panel.
+    Q_INVOKABLE void onDebugIconTap();
     // The screen's debug data, in order: terminalId, config (the PIN masked), context,
     // startPayloadData.
-    Json onDebugTap() const;
-    Q_INVOKABLE QString debugText() const;
+    DebugPayload onDebugTap() const;
+    // For the debug overlay's tap.
+    Q_INVOKABLE QVariant debugPayload() const { return QVariant::fromValue(onDebugTap()); }
+    QString debugText() const { return onDebugTap().toFilteredText(QString()); }
 
     bool isMounted() const { return *mounted_; }
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "app/services/service_app_context.h"
+#include "support/debug/debug_payload.h"
 #include "support/libs/logger/logger.h"
 
 using namespace std::chrono_literals;
@@ -63,4 +64,8 @@ void WidgetIdleModel::reportErrorView(const QString& url, const QString& error) 
     if (!di.get<ServiceAppContext>()->addFailedImageUrl(url)) return;
     // Called while the page builds: the list changes after this frame.
     deferredRebuild_ = Clock::instance().singleShot(0ms, [this] { requestRebuild(); });
+}
+
+QVariant WidgetIdleModel::debugPayload() const {
+    return QVariant::fromValue(DebugPayload(QStringLiteral("WidgetIdleState")));
 }

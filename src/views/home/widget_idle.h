@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QStringList>
+#include <QVariant>
 
 #include "support/utils/clock.h"
 #include "views/widgets/context_view_model.h"
@@ -30,6 +31,8 @@ public:
 
     // Asks the engine's network access (and so the image cache) for every greeting image ahead.
     Q_INVOKABLE void precacheImages();
+    // The debug overlay's payload: the slideshow's state, without items.
+    Q_INVOKABLE QVariant debugPayload() const;
     // The image's load failed: logged, remembered once, rebuilt at once.
     Q_INVOKABLE void reportLoadFailure(const QString& url, const QString& error);
     // The page shows the error view instead: logged, remembered once, rebuilt after this frame.

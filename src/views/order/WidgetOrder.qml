@@ -45,12 +45,14 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Design.w(16)
                 TintedSvgItem {
+                    objectName: "debugIcon"
                     width: Design.w(32); height: width
                     source: "qrc:/assets/icons/debug.svg"
                     color: root.look.iconColor
                     TapHandler { onTapped: root.debugTapped() }
                 }
                 TintedSvgItem {
+                    objectName: "settingsIcon"
                     width: Design.w(32); height: width
                     source: "qrc:/assets/icons/settings.32.svg"
                     color: root.look.iconColor

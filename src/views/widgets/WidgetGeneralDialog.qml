@@ -1,5 +1,6 @@
 import QtQuick
 import Lumeno.App
+import Lumeno.Support
 import Lumeno.Views
 
 // The dialog page: the barrier, the card centred with its content scrolling inside, and the close
@@ -17,59 +18,65 @@ Item {
         isCancelable: page.isCancelable
     }
 
-    Rectangle {
-        objectName: "dialogBarrier"
+    // No debug data of its own: the icon's long press still opens the debug panel.
+    ZarvinDebugOverlay {
+        objectName: "dialogDebugOverlay"
         anchors.fill: parent
-        color: model.barrierColor
-        Accessible.name: page.routeName
-    }
 
-    MouseArea {
-        objectName: "WidgetGeneralDialog_background"
-        anchors.fill: parent
-        onClicked: model.dismiss()
-    }
-
-    Rectangle {
-        id: card
-        objectName: "dialogCard"
-        anchors.centerIn: parent
-        width: Math.min(content.width, page.width)
-        height: Math.min(content.height, page.height - model.heightReserve)
-        radius: 20
-        color: model.cardColor
-        clip: true
-
-        // Taps on the card stay on it.
-        MouseArea { anchors.fill: parent }
-
-        Flickable {
-            objectName: "dialogScroll"
+        Rectangle {
+            objectName: "dialogBarrier"
             anchors.fill: parent
-            contentWidth: content.width
-            contentHeight: content.height
-            boundsBehavior: Flickable.StopAtBounds
-            flickableDirection: Flickable.VerticalFlick
+            color: model.barrierColor
+            Accessible.name: page.routeName
+        }
 
-            Loader {
-                id: content
-                // The content may size itself to the space the window leaves.
-                property real availableWidth: page.width
-                Component.onCompleted: setSource(page.contentSource, page.contentProperties)
+        MouseArea {
+            objectName: "WidgetGeneralDialog_background"
+            anchors.fill: parent
+            onClicked: model.dismiss()
+        }
+
+        Rectangle {
+            id: card
+            objectName: "dialogCard"
+            anchors.centerIn: parent
+            width: Math.min(content.width, page.width)
+            height: Math.min(content.height, page.height - model.heightReserve)
+            radius: 20
+            color: model.cardColor
+            clip: true
+
+            // Taps on the card stay on it.
+            MouseArea { anchors.fill: parent }
+
+            Flickable {
+                objectName: "dialogScroll"
+                anchors.fill: parent
+                contentWidth: content.width
+                contentHeight: content.height
+                boundsBehavior: Flickable.StopAtBounds
+                flickableDirection: Flickable.VerticalFlick
+
+                Loader {
+                    id: content
+                    // The content may size itself to the space the window leaves.
+                    property real availableWidth: page.width
+                    Component.onCompleted: setSource(page.contentSource, page.contentProperties)
+                }
             }
         }
-    }
 
-    WidgetAppIcon {
-        objectName: "WidgetGeneralDialog_Close"
-        visible: page.isCancelable
-        enabled: page.isCancelable
-        anchors.top: card.top
-        anchors.right: card.right
-        anchors.topMargin: 20
-        anchors.rightMargin: 20
-        assetPath: model.closeIcon
-        size: 32
-        onTapped: model.dismiss()
+        WidgetAppIcon {
+            objectName: "WidgetGeneralDialog_Close"
+            visible: page.isCancelable
+            enabled: page.isCancelable
+            anchors.top: card.top
+            anchors.right: card.right
+            anchors.topMargin: 20
+            anchors.rightMargin: 20
+            assetPath: model.closeIcon
+            size: 32
+            onTapped: model.dismiss()
+        }
     }
 }

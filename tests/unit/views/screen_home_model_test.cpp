@@ -163,11 +163,22 @@ TEST_F(ScreenHome, CreationStoresDebugOffAndDebugDataMasksThePin) {
 
     auto terminals = di.get<ServiceTerminals>();
     terminals->localTerminalId = QStringLiteral("local-1");
-    Json empty = home.onDebugTap();
-    EXPECT_EQ(empty["terminalId"], "local-1");
-    EXPECT_TRUE(empty["config"].is_null());
-    EXPECT_TRUE(empty["context"].is_null());
-    EXPECT_TRUE(empty["startPayloadData"].is_null());
+    const auto valueOf = [](const DebugPayload& payload, const char* name) -> QString {
+        for (const auto& item : payload.getItems()) {
+            if (item.name == QLatin1String(name) && item.values.size() == 1) {
+                if (const auto* simple = dynamic_cast<const DebugValueSimple*>(item.values[0].get())) {
+                    return simple->value;
+                }
+            }
+        }
+        return QStringLiteral("<list>");
+    };
+    const DebugPayload empty = home.onDebugTap();
+    EXPECT_EQ(empty.owner(), "ScreenHomeState");
+    EXPECT_EQ(valueOf(empty, "terminalId"), "local-1");
+    EXPECT_EQ(valueOf(empty, "config"), "null");
+    EXPECT_EQ(valueOf(empty, "context"), "null");
+    EXPECT_EQ(valueOf(empty, "startPayloadData"), "null");
 
     ConnectResponse connected;
     TerminalConfigData data;
@@ -176,14 +187,16 @@ TEST_F(ScreenHome, CreationStoresDebugOffAndDebugDataMasksThePin) {
     connected.config.data = data;
     terminals->connectData = connected;
     setContext(jsonFixture("context_small"));
-    const Json payload = home.onDebugTap();
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : payload.items()) keys.push_back(key);
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"owner", "terminalId", "config", "context", "startPayloadData"}));
-    EXPECT_EQ(payload["owner"], "ScreenHomeState");
-    EXPECT_EQ(payload["config"]["settings_pin"], "***");
-    EXPECT_EQ(payload["config"]["session_timeout_minutes"], 30);
-    EXPECT_EQ(payload["context"]["terminalId"], jsonFixture("context_small")["terminalId"]);
+    const DebugPayload payload = home.onDebugTap();
+    QStringList names;
+    for (const auto& item : payload.getItems()) names << item.name;
+    EXPECT_EQ(names, (QStringList{"terminalId", "config", "context", "startPayloadData"}));
+    const QString config = payload.toFilteredText(QStringLiteral("settings_pin"));
+    EXPECT_TRUE(config.contains("settings_pin: ***")) << config.toStdString();
+    EXPECT_TRUE(
+        payload.toFilteredText(QStringLiteral("session_timeout")).contains("session_timeout_minutes: 30"));
+    EXPECT_TRUE(payload.toFilteredText(QStringLiteral("terminalId"))
+                    .contains(QString::fromStdString(
+                        "terminalId: " + jsonFixture("context_small")["terminalId"].get<std::string>())));
     EXPECT_FALSE(home.debugText().contains("4321"));
 }

@@ -96,10 +96,14 @@ void ServiceZarvinBuildConfig::setDebugSecret(const QString& secret) {
     debugSecret_ = secret;
 }
 
-void ServiceZarvinBuildConfig::resetForTesting() {
-    useDebugUrl = false;
+void ServiceZarvinBuildConfig::resetDebugEndpoint() {
     debugUrl_.reset();
     debugSecret_.reset();
+}
+
+void ServiceZarvinBuildConfig::resetForTesting() {
+    useDebugUrl = false;
+    resetDebugEndpoint();
     assetPath = QStringLiteral(":/assets/build_config.json");
 }
 

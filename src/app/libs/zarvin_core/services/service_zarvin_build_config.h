@@ -21,6 +21,8 @@ public:
     static void setDebugUrl(const QString& url);
     static QString debugSecret();
     static void setDebugSecret(const QString& secret);
+    // Back to the addresses built from the deployment settings.
+    static void resetDebugEndpoint();
     // The configuration used when the endpoint cannot be read.
     static BuildConfig debugConfig();
     // Back to the values of a fresh process.

@@ -1,5 +1,10 @@
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 
+#include <QQuickWindow>
+#include <QTimer>
+
+#include "app/app_ui.h"
+#include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "platform/data_protection.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger_setup.h"
@@ -51,6 +56,10 @@ void ServiceZarvinDebug::switchSavedLogsInFile() {
     const bool value = !isSavedLogsInFile();
     storage()->putBool(keyCachedLogsInFile, value);
     spawn(updateLogger(value));
+}
+
+void ServiceZarvinDebug::applySavedLogsInFile() const {
+    spawn(updateLogger(isSavedLogsInFile()));
 }
 
 bool ServiceZarvinDebug::isSlowRequests() const {
@@ -113,4 +122,46 @@ void ServiceZarvinDebug::setDebugSecret(const QString& secret) {
 void ServiceZarvinDebug::removeDebugEndpoint() {
     storage()->remove(keyDebugUrl);
     storage()->remove(keyDebugSecret);
+}
+
+DebugOverlaySettings ServiceZarvinDebug::overlay() {
+    applyLogFileAfterFrame();
+    DebugOverlaySettings settings;
+    settings.isEnabled = isDebugEnabled();
+    const QColor black(0, 0, 0), white(255, 255, 255);
+    settings.iconColor = configSwitch([&](const DesignConfigBasic&) { return black; },
+                                      [&](const DesignConfigClassic&) { return white; },
+                                      [&](const DesignConfigModern&) { return white; });
+    settings.iconBackgroundColor = settings.iconColor;
+    settings.iconBackgroundColor.setAlpha(31);
+    settings.onDebugLongTap = [] { openDebugPanel(); };
+    return settings;
+}
+
+bool ServiceZarvinDebug::openDebugPanel() {
+    ToolsNavigator* navigator = AppUi::navigatorKey();
+    if (!navigator) return false;
+    spawn([](QPointer<ToolsNavigator> main) -> Task<void> {
+        if (main) co_await main->pushPlatformStyle(RoutePage{QUrl(screenDebugSource), {}, {}});
+    }(navigator));
+    return true;
+}
+
+// One switch per frame, however many overlays were built in it.
+void ServiceZarvinDebug::applyLogFileAfterFrame() {
+    if (logFileCheckPending_) return;
+    logFileCheckPending_ = true;
+    const auto apply = [] {
+        if (!di.isRegistered<ServiceZarvinDebug>()) return;
+        const auto debug = di.get<ServiceZarvinDebug>();
+        debug->logFileCheckPending_ = false;
+        spawn(updateLogger(debug->isSavedLogsInFile()));
+    };
+    if (QQuickWindow* window = AppUi::window()) {
+        QObject::connect(window, &QQuickWindow::afterFrameEnd, window, apply,
+                         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        window->update();
+    } else {
+        QTimer::singleShot(0, apply);
+    }
 }

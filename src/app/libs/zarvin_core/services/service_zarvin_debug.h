@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "support/debug/debug_overlay_settings.h"
+
 // The diagnostic switches of staff and developers, kept in the preferences store through
 // `ToolsStorage` (which must be open). The slow-down settings reach `CompactLogInterceptor` only
 // through `updateSlowRequests`, which every slow-down setter runs.
@@ -30,6 +32,9 @@ public:
     bool isSavedLogsInFile() const;
     // Toggles the stored flag and starts switching the log file to match, without waiting.
     void switchSavedLogsInFile();
+    // Starts bringing the log file output in line with the stored flag (nothing when it matches); the
+    // debug overlay does so after each of its builds.
+    void applySavedLogsInFile() const;
 
     bool isSlowRequests() const;
     void setSlowRequests(bool value);
@@ -51,6 +56,17 @@ public:
     // Forgets the stored address and secret.
     void removeDebugEndpoint();
 
+    // The debug overlay of a screen, taken at each of its builds: the enabled flag, the icon's
+    // colours by variant, and the long press that opens the debug panel. After the frame in which it
+    // was built, the log file is switched to the stored setting.
+    DebugOverlaySettings overlay();
+    // Pushes the debug panel on the main navigator; false when there is none yet.
+    static bool openDebugPanel();
+    static inline const QString screenDebugSource = QStringLiteral("qrc:/Lumeno/Views/ScreenDebug.qml");
+
 private:
+    void applyLogFileAfterFrame();
+
     bool installationSourceLock = true;
+    bool logFileCheckPending_ = false;
 };
