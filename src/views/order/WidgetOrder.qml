@@ -235,16 +235,21 @@ Item {
                     width: parent.width - Design.w(30)
                     text: vm.bonusesHeading
                     wrapMode: Text.Wrap
-                    maximumLineCount: 2
+                    // A first line beside the counter already: no second one, rather than words cut in two.
+                    maximumLineCount: baselineOffset > counterTop ? 1 : 2
                     elide: Text.ElideRight
                     textStyle: root.look.boxHeadingStyle
                     color: root.look.bonusesText
-                    // The second line reaches down beside the counter: it keeps clear of the counter's
-                    // final text, so the two never overlap however narrow the box.
+                    // Lines that reach down beside the counter keep clear of its final text, so the
+                    // two never overlap however small the box.
                     readonly property real counterRoom: bonusesCounterEnd.advanceWidth + Design.w(10)
+                    readonly property real counterTop: bonusesCounter.y + bonusesCounter.baselineOffset
+                                                       + bonusesCounterEnd.tightBoundingRect.y - y
                     onCounterRoomChanged: forceLayout()
+                    onCounterTopChanged: forceLayout()
                     onLineLaidOut: (line) => {
-                        if (line.number > 0)
+                        // Capitals end on the baseline of their line.
+                        if (baselineOffset + line.number * line.height > counterTop)
                             line.width = Math.max(0, width - counterRoom)
                     }
                 }
