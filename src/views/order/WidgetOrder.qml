@@ -45,6 +45,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Design.w(16)
                 TintedSvgItem {
+                    objectName: "serviceDebugIcon"
                     width: Design.w(32); height: width
                     source: "qrc:/assets/icons/debug.svg"
                     color: root.look.iconColor

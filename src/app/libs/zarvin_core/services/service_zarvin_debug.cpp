@@ -9,6 +9,7 @@
 #include "support/app/di.h"
 #include "support/libs/logger/logger_setup.h"
 #include "support/libs/rest/compact_log_interceptor.h"
+#include "support/tools/tools_navigator.h"
 #include "support/tools/tools_storage.h"
 
 namespace {
@@ -136,6 +137,7 @@ DebugOverlaySettings ServiceZarvinDebug::overlay() {
 
 bool ServiceZarvinDebug::openDebugPanel() {
     ToolsNavigator* navigator = AppUi::navigatorKey();
+    if (!navigator && di.isRegistered<ToolsNavigator>()) navigator = di.get<ToolsNavigator>().get();
     if (!navigator) return false;
     spawn([](QPointer<ToolsNavigator> main) -> Task<void> {
         if (main) co_await main->pushPlatformStyle(RoutePage{QUrl(screenDebugSource), {}, {}});
