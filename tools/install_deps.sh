@@ -12,7 +12,7 @@ PACKAGES=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qtqml-models qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev nlohmann-json3-dev libgmp-dev libsodium-dev libicu-dev
   libboost-stacktrace-dev librabbitmq-dev amqp-tools rabbitmq-server libzint-dev
-  xvfb xauth x11-utils zbar-tools locales libgtest-dev libgmock-dev libbenchmark-dev openssl
+  xvfb xauth x11-utils x11-apps xdotool zbar-tools locales libgtest-dev libgmock-dev libbenchmark-dev openssl
   fonts-dejavu-core
 )
 

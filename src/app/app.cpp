@@ -22,6 +22,7 @@
 #include "platform/image_cache.h"
 #include "support/app/app_support.h"
 #include "support/app/di.h"
+#include "support/libs/figma/tools_figma.h"
 #include "support/libs/logger/logger.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_progress_indicator.h"
@@ -31,10 +32,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-Task<void> nothing() {
-    co_return;
-}
-
 QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -141,7 +138,16 @@ Task<void> App::init(std::shared_ptr<Config> config) {
         "build_config_init", [] { return di.get<ServiceZarvinBuildConfig>()->init(); }, 15s, continues);
     co_await run(
         "assets_init", [] { return di.get<ServiceAssets>()->init(); }, 30s, continues);
-    co_await run("figma_init", nothing, {}, continues);
+    co_await run(
+        "figma_init",
+        []() -> Task<void> {
+            const DeploymentSettings& settings = di.get<Config>()->settings();
+            const auto figma = di.get<ToolsFigma>();
+            figma->setBaseUrl(settings.designServiceUrl);
+            figma->init(settings.designServiceToken);
+            co_return;
+        },
+        {}, continues);
     co_await run(
         "auth_init", [] { return di.get<ServiceAuth>()->init(); }, {}, continues);
     co_await run(

@@ -12,6 +12,7 @@
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/services/service_display_scale.h"
 #include "app/tools/boot_logger.h"
+#include "app/tools/view_tree_dump.h"
 #include "app/tools/window_control.h"
 #include "platform/crash_reporting.h"
 #include "platform/image_cache.h"
@@ -182,6 +183,7 @@ void start() {
             for (auto& callback : callbacks) callback();
         },
         Qt::SingleShotConnection);
+    ViewTreeDump::installFromEnvironment(window);
     rebuild();
     WindowControl::show(window);
 }

@@ -10,6 +10,7 @@
 
 #include "await.h"
 #include "display_environment.h"
+#include "display_home.h"
 #include "peers/fake_back_end.h"
 #include "rabbit_broker.h"
 
@@ -20,15 +21,6 @@ namespace {
 
 RabbitBroker& broker() {
     return RabbitBrokerEnvironment::broker();
-}
-
-bool writePrivateFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    file.write(content);
-    file.close();
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 Json fixture(const char* name) {
@@ -64,36 +56,11 @@ QList<RabbitBroker::Connection> displayConnections() {
 
 // The real display, offscreen, in its own home: paired by its command line, pointed at the fake back end
 // by its settings file, listening on the test broker with the credentials of the connect answer.
-class DisplayE2E : public ::testing::Test {
+class DisplayE2E : public ::testing::Test, protected DisplayHome {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(backEnd.start());
-        backEnd.password = QStringLiteral("e2e-pass#1");
+        ASSERT_NO_FATAL_FAILURE(prepare(broker()));
         backEnd.createdTaskStatus = 0;
-        backEnd.connectAnswer["rabbit_mq_config"] =
-            Json{{"user", broker().user().toStdString()},
-                 {"password", broker().password().toStdString()},
-                 {"vhost", broker().vhost().toStdString()},
-                 {"host", "127.0.0.1"},
-                 {"port", QString::number(broker().port()).toStdString()}};
-
-        ownId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        queue = ownId + QStringLiteral("-lumeno-app");
-        // The point of sale owns the queue: the display only declares it passively.
-        ASSERT_TRUE(broker().declareQueue(queue));
-        ASSERT_TRUE(writePrivateFile(
-            home.filePath("data/lumeno/lumeno-display/preferences.json"),
-            QByteArray::fromStdString(Json{{"ServiceTerminals.keyTerminalId", ownId.toStdString()}}.dump())));
-        settingsPath = home.filePath("settings.json");
-        ASSERT_TRUE(
-            writePrivateFile(settingsPath, QByteArray::fromStdString(Json{
-                                               {"auth_base_url", backEnd.baseUrl().toStdString()},
-                                               {"payloads_base_url", backEnd.baseUrl().toStdString()},
-                                               {"terminals_base_url", backEnd.baseUrl().toStdString()},
-                                               {"auth_password", "e2e-pass#1"},
-                                               {"fallback_settings_pin",
-                                                "1111"}}.dump())));
     }
     void TearDown() override {
         if (display.state() != QProcess::NotRunning) {
@@ -105,12 +72,7 @@ protected:
 
     // Fatal failures inside are checked by the caller with ASSERT_NO_FATAL_FAILURE.
     void startDisplay() {
-        const Json payload{
-            {"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
-            {"terminal_info",
-             {{"terminal", {{"id", "t-1"}, {"name", "Касса 1"}}},
-              {"terminal_group", {{"id", "g-1"}, {"name", "Зал"}}},
-              {"restaurant", {{"name", "Ромашка"}, {"company_name", "ООО"}, {"address", "ул. 1"}}}}}};
+        const Json payload = pairingPayloadOfPos1();
         auto env = displayEnvironment(home);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LUMENO_DISPLAY_SETTINGS", settingsPath);
@@ -144,11 +106,6 @@ protected:
         return QByteArray::fromStdString(Json{{"method", "create_task"}, {"data", data}}.dump());
     }
 
-    QTemporaryDir home;
-    FakeBackEnd backEnd;
-    QString ownId;
-    QString queue;
-    QString settingsPath;
     QProcess display;
     QByteArray output;
 };

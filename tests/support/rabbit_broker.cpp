@@ -147,6 +147,27 @@ bool RabbitBroker::start(QString* error) {
         return fail(QStringLiteral("cannot write the broker's files"));
     }
 
+    if (!launch(error)) {
+        stop();
+        return false;
+    }
+    startSeconds_ = clock.elapsed() / 1000.0;
+    std::cout << "[ broker   ] " << nodeName_.toStdString() << " on port " << port_ << " started in "
+              << startSeconds_ << " s" << std::endl;
+    return true;
+}
+
+// Starts the server in the prepared folder and waits until it accepts AMQP connections.
+bool RabbitBroker::launch(QString* error) {
+    auto failed = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const QString server = findTool(QStringLiteral("rabbitmq-server"));
+    const QString epmd = QStandardPaths::findExecutable(QStringLiteral("epmd"));
+    const QString base = dir_->path();
     server_ = std::make_unique<QProcess>();
     server_->setProcessEnvironment(environment());
     server_->setWorkingDirectory(base);
@@ -167,14 +188,14 @@ bool RabbitBroker::start(QString* error) {
     env.insert(QStringLiteral("LUMENO_OWNER_PID"), QString::number(QCoreApplication::applicationPid()));
     server_->setProcessEnvironment(env);
     server_->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
-    if (!server_->waitForStarted(10000)) return fail(QStringLiteral("cannot start rabbitmq-server"));
+    if (!server_->waitForStarted(10000)) return failed(QStringLiteral("cannot start rabbitmq-server"));
     group_ = server_->processId();
 
     // Accepting on the AMQP port comes at the end of the boot, after the test user was seeded.
     bool accepting = false;
     while (clock.elapsed() < 60000) {
         if (server_->state() == QProcess::NotRunning) {
-            return fail(QStringLiteral("rabbitmq-server ended while starting:\n") + logTail());
+            return failed(QStringLiteral("rabbitmq-server ended while starting:\n") + logTail());
         }
         QTcpSocket probe;
         probe.connectToHost(host(), port_);
@@ -187,19 +208,38 @@ bool RabbitBroker::start(QString* error) {
         const QString tail = logTail();
         for (const char* marker : {"BOOT FAILED", "dist_port_already_used", "eaddrinuse"}) {
             if (tail.contains(QLatin1String(marker))) {
-                return fail(QStringLiteral("rabbitmq-server failed to boot:\n") + tail);
+                return failed(QStringLiteral("rabbitmq-server failed to boot:\n") + tail);
             }
         }
         QThread::msleep(50);
     }
-    if (!accepting) return fail(QStringLiteral("rabbitmq-server did not start in 60 s:\n") + logTail());
+    if (!accepting) return failed(QStringLiteral("rabbitmq-server did not start in 60 s:\n") + logTail());
     if (!ctl({QStringLiteral("await_startup"), QStringLiteral("--timeout"), QStringLiteral("30")})) {
-        return fail(QStringLiteral("rabbitmqctl await_startup failed:\n") + logTail());
+        return failed(QStringLiteral("rabbitmqctl await_startup failed:\n") + logTail());
     }
-    startSeconds_ = clock.elapsed() / 1000.0;
-    std::cout << "[ broker   ] " << nodeName_.toStdString() << " on port " << port_ << " started in "
-              << startSeconds_ << " s" << std::endl;
     return true;
+}
+
+void RabbitBroker::kill() {
+    if (group_ > 0) {
+        const pid_t group = -static_cast<pid_t>(group_);
+        ::kill(group, SIGCONT);
+        ::kill(group, SIGKILL);
+        server_->waitForFinished(5000);
+        // The VM and epmd are not our children: wait until the ports are theirs no longer.
+        QElapsedTimer clock;
+        clock.start();
+        while (::kill(group, 0) == 0 && clock.elapsed() < 10000) QThread::msleep(20);
+    }
+    server_.reset();
+    group_ = 0;
+    frozen_ = false;
+}
+
+bool RabbitBroker::restart(QString* error) {
+    if (!dir_) return false;
+    if (isRunning()) kill();
+    return launch(error);
 }
 
 bool RabbitBroker::isRunning() const {

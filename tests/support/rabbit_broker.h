@@ -32,6 +32,10 @@ public:
     // Stops the broker (thawed first) and everything it started; SIGKILL when it does not end in time.
     void stop();
     bool isRunning() const;
+    // SIGKILL on the whole broker (its VM and epmd); its folder and ports are kept for restart().
+    void kill();
+    // Starts the broker again on the same ports, node and data (a killed one included).
+    bool restart(QString* error = nullptr);
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return port_; }
@@ -63,6 +67,7 @@ public:
     std::optional<QByteArray> ctl(const QStringList& arguments, int timeoutMs = 30000);
 
 private:
+    bool launch(QString* error);
     QProcessEnvironment environment() const;
     bool runTool(const QString& program, const QStringList& arguments, const QByteArray& input,
                  QByteArray* output, int timeoutMs);

@@ -133,6 +133,14 @@ TEST_F(DebugScreens, OverlayTapOpensTheDataPageLongPressThePanelAndADragHidesThe
     longTap.call();
     settle();
     EXPECT_EQ(navigator->top()->name(), "ScreenDebug");
+    // "Логи": the log viewer with its three filter words.
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(find("screenDebugLogs")));
+    settle();
+    EXPECT_EQ(navigator->top()->name(), "ScreenLogs");
+    EXPECT_EQ(navigator->top()->properties().value("filters").toStringList(),
+              (QStringList{"Request", "ToolsStorage", ""}));
+    navigator->pop();
+    settle(400);
     navigator->pop();
     settle(400);
 

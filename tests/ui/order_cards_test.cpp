@@ -1,10 +1,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include "app/services/service_app_context.h"
 #include "design_services.h"
 #include "peers/fake_http_peer.h"
+#include "platform/image_cache.h"
 #include "support/libs/json_models/json_reader.h"
 #include "ui/ui_fixture.h"
 #include "views/views_qml.h"
@@ -23,6 +25,9 @@ protected:
     void SetUp() override {
         registerDesignServices();
         di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+        const QString cacheFolder = cacheDir.path();
+        di.registerLazySingleton<ImageCacheManager>(
+            [cacheFolder] { return std::make_shared<ImageCacheManager>(cacheFolder); });
         registerViewsQml();
         RootFrameTest::SetUp();
         window()->showNormal();
@@ -50,8 +55,17 @@ protected:
         di.get<ServiceZarvinDesign>()->setDesignConfigType(std::nullopt);
     }
 
+    QTemporaryDir cacheDir;
     std::shared_ptr<std::optional<RouteResult>> pushed;
 };
+
+QByteArray png(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
 
 const QSize kSizes[] = {{1024, 768}, {1920, 1080}, {1280, 1024}};
 
@@ -101,6 +115,18 @@ TEST_F(OrderCardsTest, ThreeLinesWithTheAnonymousCard) {
 }
 
 TEST_F(OrderCardsTest, PayingAndPaidWithAClient) {
+    // The client's photo from the loopback peer: a square picture, shown cut to a circle.
+    FakeHttpPeer peer;
+    ASSERT_TRUE(peer.start());
+    QImage photo(200, 200, QImage::Format_RGB32);
+    photo.fill(QColor(0xE0, 0x90, 0x40));
+    QPainter painter(&photo);
+    painter.fillRect(QRect(50, 50, 100, 100), QColor(0x30, 0x60, 0xC0));
+    painter.end();
+    peer.answer("GET", QStringLiteral("/anna.png"), ScriptedAnswer::text(200, png(photo), "image/png"));
+    Json withPhoto = fixture("context_paid_client.json");
+    withPhoto["order"]["status"] = "New";
+    withPhoto["order"]["client"]["imageUrl"] = (peer.baseUrl() + "/anna.png").toStdString();
     Json paying = fixture("context_three_lines.json");
     paying["currentOvraScreen"] = "OrderPayScreen";
     Json paid = fixture("context_paid_client.json");
@@ -122,7 +148,15 @@ TEST_F(OrderCardsTest, PayingAndPaidWithAClient) {
         settle();
         EXPECT_TRUE(findItem(page, "widgetClient")->isVisible());
         EXPECT_TRUE(findItem(page, "clientPoints")->isVisible());
+        EXPECT_TRUE(findItem(page, "profilePlaceholder")->isVisible());
         shoot(QStringLiteral("client_card_") + sizeName(size));
+        setContext(withPhoto);
+        auto* shownPhoto = qobject_cast<QQuickItem*>(findItem(page, "profilePhoto"));
+        ASSERT_NE(shownPhoto, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPhoto->isVisible(); }, 5000));
+        EXPECT_FALSE(findItem(page, "profilePlaceholder")->isVisible());
+        settle(2200);
+        shoot(QStringLiteral("client_photo_") + sizeName(size));
         AppUi::navigatorKey()->pop();
         settle();
     }
@@ -141,12 +175,8 @@ TEST_F(OrderCardsTest, IdleSlideshow) {
         painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 60));
         painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Слайд %1").arg(i + 1));
         painter.end();
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
         peer.answer("GET", QStringLiteral("/slide%1.png").arg(i),
-                    ScriptedAnswer::text(200, png, "image/png"));
+                    ScriptedAnswer::text(200, png(picture), "image/png"));
     }
     const QString base = peer.baseUrl();
     Json context = Json::parse(R"({"orderOpened": false})");

@@ -34,11 +34,11 @@ protected:
 
     // A double tap toggles the icons (their 5 s run on virtual time here).
     bool showServiceIcons() {
-        QQuickItem* icon = find("serviceDebugIcon");
+        QQuickItem* icon = find("debugIcon");
         if (icon && icon->isVisible()) return true;
         QTest::mouseDClick(window(), Qt::LeftButton, {}, QPoint(300, 400));
         settle(300);
-        icon = find("serviceDebugIcon");
+        icon = find("debugIcon");
         return icon && icon->isVisible();
     }
     void enterPin(const char* code) {
@@ -63,7 +63,7 @@ TEST_F(OrderDebugIcon, TheDebugIconOpensThePanelAfterTheRightPin) {
     const int base = navigator->count();
 
     ASSERT_TRUE(showServiceIcons());
-    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(find("serviceDebugIcon")));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(find("debugIcon")));
     settle();
     enterPin("1111");
     EXPECT_NE(navigator->top()->name(), "ScreenDebug");
@@ -72,7 +72,7 @@ TEST_F(OrderDebugIcon, TheDebugIconOpensThePanelAfterTheRightPin) {
     EXPECT_EQ(navigator->count(), base);
 
     ASSERT_TRUE(showServiceIcons());
-    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(find("serviceDebugIcon")));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(find("debugIcon")));
     settle();
     enterPin("4321");
     EXPECT_EQ(navigator->top()->name(), "ScreenDebug");

@@ -2,7 +2,7 @@ import QtQuick
 import Lumeno.Support
 
 // The application frame: the main navigator with the home page first, the toasts over every page,
-// and the design overlay over all of it.
+// and the design overlay around both.
 FocusScope {
     id: frame
 
@@ -11,22 +11,20 @@ FocusScope {
 
     focus: true
 
-    ToolsNavigatorView {
-        id: pages
-        anchors.fill: parent
-        navigator: frame.mainNavigator
-        focus: true
-    }
-
-    ToolsToastOverlay {
-        anchors.fill: parent
-        toasts: frame.toasts
-    }
-
-    // The design-overlay tools put their layer here.
-    Item {
-        id: designOverlay
+    WidgetToolsFigma {
         objectName: "designOverlaySlot"
         anchors.fill: parent
+
+        ToolsNavigatorView {
+            id: pages
+            anchors.fill: parent
+            navigator: frame.mainNavigator
+            focus: true
+        }
+
+        ToolsToastOverlay {
+            anchors.fill: parent
+            toasts: frame.toasts
+        }
     }
 }

@@ -244,17 +244,9 @@ Rectangle {
 
             Section_ {
                 title: page.t.figma
-                Loader {
+                WidgetDebugFigma {
                     objectName: "debugFigma"
                     width: parent.width
-                    active: vm.figmaSource !== ""
-                    source: vm.figmaSource
-                }
-                Label_ {
-                    visible: vm.figmaSource === ""
-                    width: parent.width
-                    color: vm.hintColor
-                    text: "WidgetDebugFigma"
                 }
             }
 

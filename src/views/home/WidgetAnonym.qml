@@ -11,11 +11,6 @@ Item {
     visible: vm.shown
     implicitHeight: vm.shown ? Design.h(208) : 0
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 10
-        color: root.look.cardColor
-    }
     Item {
         anchors { fill: parent; leftMargin: Design.w(20); rightMargin: Design.w(20)
                   topMargin: Design.h(20); bottomMargin: Design.h(20) }

@@ -11,11 +11,6 @@ Item {
     visible: vm.shown
     implicitHeight: vm.shown ? Design.h(vm.cardHeight) : 0
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 10
-        color: root.look.cardColor
-    }
     Item {
         id: inner
         anchors { fill: parent; leftMargin: Design.w(20); rightMargin: Design.w(20)

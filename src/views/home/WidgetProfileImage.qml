@@ -2,37 +2,36 @@ import QtQuick
 import Lumeno.App
 import Lumeno.Views
 
-// The client's photo in a circle, or a placeholder while it is missing or failed.
+// The client's photo in a circle, or a placeholder while it is missing, loading or failed. Both
+// pictures come cut to the circle from the rounded image provider.
 Item {
     id: root
     objectName: "profileImage"
     WidgetProfileImageModel { id: vm }
     readonly property bool photoShown: photo.status === Image.Ready
 
-    Rectangle {
+    Item {
+        objectName: "profilePlaceholder"
         anchors.fill: parent
-        radius: Math.min(width, height) / 2
-        color: vm.placeholderBackground
         visible: !root.photoShown
-    }
-    TintedSvgItem {
-        anchors.fill: parent
-        visible: !root.photoShown && vm.placeholderTinted
-        source: vm.placeholderSource
-        color: vm.placeholderTint
-    }
-    Image {
-        anchors.fill: parent
-        visible: !root.photoShown && !vm.placeholderTinted
-        source: vm.placeholderTinted ? "" : vm.placeholderSource
-        sourceSize: Qt.size(width, height)
-        fillMode: Image.PreserveAspectCrop
+        Rectangle {
+            anchors.fill: parent
+            radius: Math.min(width, height) / 2
+            color: vm.placeholderBackground
+        }
+        Image {
+            anchors.fill: parent
+            source: vm.placeholderSource
+            sourceSize: Qt.size(width, height)
+            asynchronous: true
+        }
     }
     Image {
         id: photo
+        objectName: "profilePhoto"
         anchors.fill: parent
-        source: vm.photo
-        fillMode: Image.PreserveAspectCrop
+        source: vm.photoSource
+        sourceSize: Qt.size(width, height)
         asynchronous: true
         visible: root.photoShown
     }

@@ -104,6 +104,14 @@ void ScreenHomeModel::build() {
              realText(size.width()) + QStringLiteral("] height[") + realText(size.height()) +
              QStringLiteral("]"));
     }
+    // Both views sit in the debug overlay, which applies the stored log-to-file switch.
+    if (di.isRegistered<ServiceZarvinDebug>()) {
+        try {
+            di.get<ServiceZarvinDebug>()->applySavedLogsInFile();
+        } catch (const std::exception& error) {
+            logE(QStringLiteral("Failed read log file flag"), error);
+        }
+    }
     ++builds_;
     emit changed();
 }

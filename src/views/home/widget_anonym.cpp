@@ -45,7 +45,6 @@ void WidgetAnonymModel::rebuild() {
     loyaltyRuns_ = shown_ ? _getStyledTextSpans(loyaltyText) : QList<TextRun>();
     qrData_ = loyalty.anonymousQrData;
     look_ = {
-        {QStringLiteral("cardColor"), VARIANT_VALUE(colorPlainFFFFFF, colorBasicF8F8F8, colorBasicD0D0D0)},
         {QStringLiteral("greetingStyle"), VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20)},
         {QStringLiteral("textColor"), VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000)},
         {QStringLiteral("loyaltyStyle"), qmlTextStyle(nameStyle())},

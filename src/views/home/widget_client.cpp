@@ -21,7 +21,6 @@ void WidgetClientModel::rebuild() {
     pointsLabel_ = AppTranslates::pluralBonusZero.toString();
     pointsText_ = ToolsMapper::roundPrice_optionalDot(static_cast<double>(loyalty.clientPointsTotal));
     look_ = {
-        {QStringLiteral("cardColor"), VARIANT_VALUE(colorPlainFFFFFF, colorBasicF8F8F8, colorBasicD0D0D0)},
         {QStringLiteral("textColor"), VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000)},
         {QStringLiteral("labelStyle"), VARIANT_STYLE(styleSmall12, styleSmall12, styleSmall12)},
         {QStringLiteral("nameStyle"), VARIANT_STYLE(styleName40, styleName50, styleName42)},

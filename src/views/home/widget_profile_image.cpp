@@ -2,6 +2,7 @@
 
 #include "app/libs/extensions/link_tools.h"
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
+#include "views/promo/rounded_image_provider.h"
 
 namespace {
 const QString kDefaultAsset = QStringLiteral("assets/images/profile_male.svg");
@@ -14,6 +15,9 @@ bool isHttp(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
+
+// A corner radius larger than any box: the picture is cut to a circle.
+constexpr qreal kCircle = 999;
 
 QColor lightBackground() {
     return VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasicF0F0F0);
@@ -61,7 +65,17 @@ ProfilePlaceholder WidgetProfileImageModel::getPlaceholder() {
     return placeholder;
 }
 
+QUrl WidgetProfileImageModel::photoSource() const {
+    return RoundedImageProvider::sourceFor(photo_, kCircle, QStringLiteral("cover"), false);
+}
+
+QUrl WidgetProfileImageModel::placeholderSource() const {
+    return RoundedImageProvider::sourceFor(placeholder_.source, kCircle, QStringLiteral("cover"), false,
+                                           placeholder_.tinted ? placeholder_.tint : QColor());
+}
+
 void WidgetProfileImageModel::rebuild() {
+    RoundedImageProvider::install(this);
     const Order order = currentOrder();
     const QUrl photo(order.client ? order.client->imageUrl : QString());
     photo_ = isHttp(photo) ? photo : QUrl();

@@ -24,18 +24,17 @@ class WidgetProfileImageModel : public ContextViewModel {
     QML_ELEMENT
     // The client's photo (http(s) only); empty when there is none.
     Q_PROPERTY(QUrl photo READ photo NOTIFY changed)
+    // The photo and the placeholder picture cut to a circle, through the rounded image provider.
+    Q_PROPERTY(QUrl photoSource READ photoSource NOTIFY changed)
     Q_PROPERTY(QUrl placeholderSource READ placeholderSource NOTIFY changed)
-    Q_PROPERTY(bool placeholderTinted READ placeholderTinted NOTIFY changed)
-    Q_PROPERTY(QColor placeholderTint READ placeholderTint NOTIFY changed)
     Q_PROPERTY(QColor placeholderBackground READ placeholderBackground NOTIFY changed)
 
 public:
     explicit WidgetProfileImageModel(QObject* parent = nullptr) : ContextViewModel(parent) {}
 
     QUrl photo() const { return photo_; }
-    QUrl placeholderSource() const { return placeholder_.source; }
-    bool placeholderTinted() const { return placeholder_.tinted; }
-    QColor placeholderTint() const { return placeholder_.tint; }
+    QUrl photoSource() const;
+    QUrl placeholderSource() const;
     QColor placeholderBackground() const { return placeholder_.background; }
 
     static ProfilePlaceholder getPlaceholder();

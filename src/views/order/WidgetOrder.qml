@@ -45,13 +45,14 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Design.w(16)
                 TintedSvgItem {
-                    objectName: "serviceDebugIcon"
+                    objectName: "debugIcon"
                     width: Design.w(32); height: width
                     source: "qrc:/assets/icons/debug.svg"
                     color: root.look.iconColor
                     TapHandler { onTapped: root.debugTapped() }
                 }
                 TintedSvgItem {
+                    objectName: "settingsIcon"
                     width: Design.w(32); height: width
                     source: "qrc:/assets/icons/settings.32.svg"
                     color: root.look.iconColor
@@ -228,6 +229,8 @@ Item {
                 radius: 10
                 color: root.look.bonusesBackground
                 OrderText {
+                    id: bonusesHeading
+                    objectName: "bonusesHeading"
                     x: Design.w(15); y: Design.h(10)
                     width: parent.width - Design.w(30)
                     text: vm.bonusesHeading
@@ -236,12 +239,28 @@ Item {
                     elide: Text.ElideRight
                     textStyle: root.look.boxHeadingStyle
                     color: root.look.bonusesText
+                    // The second line reaches down beside the counter: it keeps clear of the counter's
+                    // final text, so the two never overlap however narrow the box.
+                    readonly property real counterRoom: bonusesCounterEnd.advanceWidth + Design.w(10)
+                    onCounterRoomChanged: forceLayout()
+                    onLineLaidOut: (line) => {
+                        if (line.number > 0)
+                            line.width = Math.max(0, width - counterRoom)
+                    }
                 }
-                OrderCounter {
+                TextMetrics {
+                    id: bonusesCounterEnd
+                    font: bonusesCounter.font
+                    text: bonusesCounter.endText
+                }
+                WidgetAnimatedCounter {
+                    id: bonusesCounter
+                    objectName: "bonusesCounter"
                     anchors { right: parent.right; rightMargin: Design.w(15); bottom: parent.bottom }
                     value: vm.bonusesPoints
                     prefix: vm.bonusesPrefix
-                    separator: " "
+                    thousandsSeparator: " "
+                    duration: 2000
                     textStyle: root.look.boxNumberStyle
                     color: root.look.bonusesText
                 }

@@ -43,14 +43,15 @@ Column {
         width: root.width - Design.w(5); height: Design.h(20)
         readonly property real valueWidth: discount.width + currency.width
         Label { text: vm.discountLabel }
-        OrderCounter {
+        WidgetAnimatedCounter {
             id: discount
             objectName: "discountValue"
             anchors.verticalCenter: parent.verticalCenter
             value: vm.discountValue
             prefix: vm.discountPrefix
-            separator: " "
+            thousandsSeparator: " "
             decimalPlaces: vm.discountDecimals
+            duration: 2000
             textStyle: root.look.labelStyle
             color: vm.discountColor
         }
@@ -83,13 +84,14 @@ Column {
             text: vm.totalLabel
             textStyle: root.look.totalLabelStyle
         }
-        OrderCounter {
+        WidgetAnimatedCounter {
             id: total
             objectName: "totalValue"
             value: vm.totalValue
             suffix: " ₽"
-            separator: "."
+            thousandsSeparator: "."
             decimalPlaces: vm.totalDecimals
+            duration: 2000
             textStyle: root.look.totalStyle
             color: root.look.totalColor
         }

@@ -20,7 +20,10 @@ void WidgetOrderSummaryModel::rebuild() {
     sumLabel_ = AppTranslates::orderSummaryName.toUpperCaseIfDefault();
     sumText_ = ToolsMapperDecimal::roundPrice_optionalDot(order.getTotalPrice());
 
-    const QColor textColor = VARIANT_VALUE(colorPlain000000, colorBasic080808, colorBasicF0F0F0);
+    // Classic lays the order on its colorBasic080808 scaffold: the summary takes the colours of the
+    // order's other texts there (names and sum in colorBasicF8F8F8, zero amounts in colorDark808080),
+    // as colorBasic080808 itself would not show.
+    const QColor textColor = VARIANT_VALUE(colorPlain000000, colorBasicF8F8F8, colorBasicF0F0F0);
     const bool dark = isDark();
     const QColor lit = configSwitch([](const DesignConfigBasic& v) { return v.colorGreen43AF00(); },
                                     [](const DesignConfigClassic& v) { return v.colorSecondary625225(); },
@@ -29,7 +32,7 @@ void WidgetOrderSummaryModel::rebuild() {
                                     });
     const QColor dim = configSwitch(
         [](const DesignConfigBasic& v) { return v.colorBasicD8D8D8(); },
-        [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
+        [](const DesignConfigClassic& v) { return v.colorDark808080(); },
         [dark](const DesignConfigModern& v) { return dark ? v.colorBasicF0F0F0() : v.colorDark583030(); });
 
     const Decimal discount = order.discountAmount;

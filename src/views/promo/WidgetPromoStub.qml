@@ -16,8 +16,7 @@ Item {
         objectName: "promoStub"
         anchors.fill: parent
         source: placeholder.roundedSource
-        sourceSize: placeholder.fromNetwork ? undefined : Qt.size(width, height)
-        fillMode: placeholder.fromNetwork ? Image.PreserveAspectCrop : Image.Stretch
+        sourceSize: Qt.size(width, height)
         verticalAlignment: Image.AlignBottom
         asynchronous: true
     }

@@ -40,7 +40,6 @@ void PlaceholderPictureModel::setTopCornersOnly(bool value) {
 
 QUrl PlaceholderPictureModel::roundedSource() const {
     const Source source = current();
-    if (source.fromNetwork) return source.url;
     // The built-in dish picture keeps its proportions; the others cover their box.
     const QString fit = kind_ == QLatin1String("dish") && !source.fromDesign ? QStringLiteral("width")
                         : kind_ == QLatin1String("dish")                     ? QStringLiteral("cover")

@@ -14,7 +14,7 @@ class PlaceholderPictureModel : public DesignBoundModel {
     // "promotion" or "dish".
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
     Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged)
-    // Corners of the box the picture is cut to (not for pictures from the network).
+    // Corners of the box the picture is cut to.
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY kindChanged)
     Q_PROPERTY(bool topCornersOnly READ topCornersOnly WRITE setTopCornersOnly NOTIFY kindChanged)
     Q_PROPERTY(QUrl roundedSource READ roundedSource NOTIFY sourceChanged)

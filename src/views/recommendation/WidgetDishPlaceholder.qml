@@ -18,8 +18,7 @@ Item {
         objectName: "dishPlaceholder"
         anchors.fill: parent
         source: placeholder.roundedSource
-        sourceSize: placeholder.fromNetwork ? undefined : Qt.size(width, height)
-        fillMode: placeholder.fromNetwork ? Image.PreserveAspectCrop : Image.Stretch
+        sourceSize: Qt.size(width, height)
         asynchronous: true
     }
 }

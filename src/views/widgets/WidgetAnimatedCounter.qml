@@ -13,6 +13,8 @@ Text {
     property int duration: 1000
     property string thousandsSeparator: ""
     property int decimalPlaces: 0
+    // The text once the count has ended.
+    readonly property string endText: vm.endText
 
     text: vm.text
     textFormat: Text.PlainText

@@ -1,8 +1,9 @@
 #include "views/widgets/widget_animated_counter_model.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+
+#include "support/libs/json_models/decimal.h"
 
 WidgetAnimatedCounterModel::WidgetAnimatedCounterModel(QObject* parent) : QObject(parent) {}
 
@@ -54,6 +55,10 @@ QString WidgetAnimatedCounterModel::text() const {
     return prefix_ + format(numberAt(startValue_, value_, progress_), decimalPlaces_, separator_) + suffix_;
 }
 
+QString WidgetAnimatedCounterModel::endText() const {
+    return prefix_ + format(value_, decimalPlaces_, separator_) + suffix_;
+}
+
 double WidgetAnimatedCounterModel::numberAt(double start, double end, double progress) {
     if (progress >= 1) return end;
     return start + (end - start) * std::max(progress, 0.0);
@@ -61,13 +66,20 @@ double WidgetAnimatedCounterModel::numberAt(double start, double end, double pro
 
 QString WidgetAnimatedCounterModel::format(double number, int decimalPlaces,
                                            const QString& thousandsSeparator) {
-    if (!std::isfinite(number)) number = 0;
-    QString digits = QString::number(std::fabs(number), 'f', std::max(decimalPlaces, 0));
-    // A value that rounds to zero carries no sign.
-    const bool negative = number < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    decimalPlaces = std::max(decimalPlaces, 0);
+    // Rounded on the exact decimal of the number, so that 2.675 gives 2.68 as the prices do.
+    const Decimal rounded =
+        std::isfinite(number) ? Decimal::fromDouble(number).roundHalfAwayFromZero(decimalPlaces) : Decimal();
+    const QString digits = rounded.abs().toString();
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    const QString fraction = point < 0 ? QString() : digits.mid(point);
     QString whole = point < 0 ? digits : digits.left(point);
     for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, thousandsSeparator);
-    return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
+    // A value that rounds to zero carries no sign.
+    const QString sign = rounded.sign() < 0 ? QStringLiteral("-") : QString();
+    if (decimalPlaces == 0) return sign + whole;
+    const QString fraction =
+        (point < 0 ? QString() : digits.mid(point + 1)).leftJustified(decimalPlaces, QLatin1Char('0'));
+    // With "." between the thousands the fraction follows a ",", so that the two never mix up.
+    const QChar decimalPoint = thousandsSeparator == QLatin1String(".") ? QLatin1Char(',') : QLatin1Char('.');
+    return sign + whole + decimalPoint + fraction;
 }

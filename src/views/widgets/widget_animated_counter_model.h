@@ -22,6 +22,8 @@ class WidgetAnimatedCounterModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY textChanged)
     Q_PROPERTY(double startValue READ startValue NOTIFY valueChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
+    // The text once the count has ended, for views that keep room for it.
+    Q_PROPERTY(QString endText READ endText NOTIFY textChanged)
 
 public:
     explicit WidgetAnimatedCounterModel(QObject* parent = nullptr);
@@ -40,10 +42,12 @@ public:
     void setProgress(double progress);
     double startValue() const { return startValue_; }
     QString text() const;
+    QString endText() const;
 
     // The number at a progress from 0 (start) to 1 (end), linear.
     static double numberAt(double start, double end, double progress);
-    // Fixed decimals ("." before them) and the separator between groups of three whole digits.
+    // The number rounded to `decimalPlaces` (halves away from zero), the separator between groups of
+    // three whole digits, the fraction after "," when the separator is "." and after "." otherwise.
     static QString format(double number, int decimalPlaces, const QString& thousandsSeparator);
 
     void classBegin() override {}

@@ -2,9 +2,9 @@
 
 #include "app/tools/tools_mapper_decimal.h"
 #include "view_model_fixture.h"
-#include "views/order/animated_counter_text.h"
 #include "views/order/widget_order.h"
 #include "views/order/widget_order_summary.h"
+#include "views/widgets/widget_animated_counter_model.h"
 
 namespace {
 const QString nbsp = QString(QChar(0x00A0));
@@ -216,7 +216,7 @@ TEST_F(OrderViewTest, PromotionBlock) {
                   lit ? QColor(0x10, 0x10, 0x10) : QColor(0xFF, 0xFF, 0xFF));
     }
     // The bonuses counter's text: a plain blank between the thousands, no decimals.
-    EXPECT_EQ(AnimatedCounterText::format(1500, QStringLiteral(" "), 0), "1 500");
+    EXPECT_EQ(WidgetAnimatedCounterModel::format(1500, 0, QStringLiteral(" ")), "1 500");
 }
 
 TEST_F(OrderViewTest, SummaryRowsAndTheRoundedTotal) {
@@ -234,7 +234,8 @@ TEST_F(OrderViewTest, SummaryRowsAndTheRoundedTotal) {
     EXPECT_DOUBLE_EQ(summary.totalValue(), 2464.5);
     EXPECT_EQ(summary.totalDecimals(), 2);
     EXPECT_EQ(summary.totalLabel(), "ИТОГО");
-    EXPECT_EQ(AnimatedCounterText::format(summary.totalValue(), ".", summary.totalDecimals()), "2.464,50");
+    EXPECT_EQ(WidgetAnimatedCounterModel::format(summary.totalValue(), summary.totalDecimals(), "."),
+              "2.464,50");
 
     struct Case {
         const char* rule;
@@ -263,6 +264,33 @@ TEST_F(OrderViewTest, SummaryRowsAndTheRoundedTotal) {
     }
 }
 
+// Classic puts the order on its colorBasic080808 scaffold, in both themes: the summary's labels and its
+// zero amounts must not take that colour.
+TEST_F(OrderViewTest, ClassicSummaryShowsOnItsScaffold) {
+    struct Case {
+        const char* theme;
+        QRgb scaffold, text, dim;
+    } cases[] = {{"dark", 0xFF080808, 0xFFF8F8F8, 0xFF808080}, {"light", 0xFFF8F8F8, 0xFF080808, 0xFF808080}};
+    setContext(Json::parse(R"({"order": {"orderItems": []}})"));
+    WidgetOrderSummaryModel summary;
+    summary.componentComplete();
+    const auto design = di.get<ServiceZarvinDesign>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        design->setDesignConfigType(QStringLiteral("classic"));
+        design->setDesignConfigColor(QString::fromLatin1(c.theme));
+        const QColor scaffold =
+            configSwitch([](const DesignConfigBasic&) { return QColor(); },
+                         [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
+                         [](const DesignConfigModern&) { return QColor(); });
+        EXPECT_EQ(scaffold, QColor::fromRgba(c.scaffold));
+        EXPECT_EQ(summary.look()["textColor"].value<QColor>(), QColor::fromRgba(c.text));
+        EXPECT_EQ(summary.discountColor(), QColor::fromRgba(c.dim));
+        EXPECT_EQ(summary.discountCurrencyColor(), QColor::fromRgba(c.dim));
+        EXPECT_EQ(summary.pointsColor(), QColor::fromRgba(c.dim));
+    }
+}
+
 TEST_F(OrderViewTest, SummaryWithoutContextAndWithoutDiscount) {
     WidgetOrderModel order;
     order.componentComplete();
@@ -282,31 +310,9 @@ TEST_F(OrderViewTest, SummaryWithoutContextAndWithoutDiscount) {
     setContext(Json::parse(R"({"order": {"orderItems": [], "discountAmount": "12.5", "number": ""}})"));
     EXPECT_EQ(order.title(), "ЗАКАЗ № ");  // an empty number still adds the blank
     EXPECT_EQ(summary.discountDecimals(), 2);
-    EXPECT_EQ(AnimatedCounterText::format(summary.discountValue(), " ", summary.discountDecimals()), "12.50");
+    EXPECT_EQ(WidgetAnimatedCounterModel::format(summary.discountValue(), summary.discountDecimals(), " "),
+              "12.50");
     setDesign("modern");
     EXPECT_EQ(summary.discountColor(), QColor(0xFF, 0xDC, 0x60));
     EXPECT_EQ(summary.look()["totalColor"].value<QColor>(), QColor(0xFF, 0xDC, 0x60));
-}
-
-TEST(AnimatedCounterText, GroupsAndFractions) {
-    struct Case {
-        double value;
-        const char* separator;
-        int decimals;
-        const char* text;
-    };
-    const Case cases[] = {
-        {1234.56, ".", 2, "1.234,56"}, {1234, ".", 0, "1.234"},   {1234567.5, " ", 2, "1 234 567.50"},
-        {0.005, " ", 2, "0.01"},       {-0.005, " ", 2, "-0.01"}, {999.995, ".", 2, "1.000,00"},
-        {-1234.5, ".", 0, "-1.235"},   {12.5, " ", 2, "12.50"},   {0, ".", 0, "0"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(AnimatedCounterText::format(c.value, c.separator, c.decimals), c.text) << c.value;
-    AnimatedCounterText counter;
-    counter.setPrefix(QStringLiteral("+ "));
-    counter.setSuffix(QStringLiteral(" ₽"));
-    counter.setSeparator(QStringLiteral("."));
-    counter.setDecimalPlaces(2);
-    counter.setValue(1234.56);
-    EXPECT_EQ(counter.text(), "+ 1.234,56 ₽");
 }

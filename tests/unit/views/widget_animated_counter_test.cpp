@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <limits>
 
 #include "views/widgets/widget_animated_counter_model.h"
 
@@ -59,30 +60,54 @@ TEST(WidgetAnimatedCounter, NumberAtProgress) {
     }
 }
 
-TEST(WidgetAnimatedCounter, SeparatorsAndDecimals) {
+// The total's "." between the thousands puts its fraction after ","; every other separator keeps ".".
+// Rounding is done on the exact decimal of the number, halves away from zero.
+TEST(WidgetAnimatedCounter, SeparatorsDecimalsAndRounding) {
     struct Case {
         double number;
         int decimals;
         const char* separator;
         const char* text;
     } cases[] = {
+        {0, 2, ".", "0,00"},
         {0, 0, " ", "0"},
+        {0.005, 2, ".", "0,01"},
+        {0.005, 2, " ", "0.01"},
+        {2.675, 2, ".", "2,68"},  // 2.67499999… as a binary number
+        {1.005, 2, ".", "1,01"},
+        {1234.56, 2, ".", "1.234,56"},
+        {1234.56, 0, ".", "1.235"},
+        {1000000, 0, ".", "1.000.000"},
+        {1000000, 2, ".", "1.000.000,00"},
+        {999.995, 2, ".", "1.000,00"},
+        {-1234.56, 2, ".", "-1.234,56"},
+        {-0.005, 2, ".", "-0,01"},
+        {-0.004, 2, " ", "0.00"},  // rounds to zero: no sign
+        {-1234.5, 0, ".", "-1.235"},
         {999, 0, " ", "999"},
         {1000, 0, " ", "1 000"},
         {1234567, 0, " ", "1 234 567"},
         {1234567.891, 2, ",", "1,234,567.89"},
         {100000, 1, "", "100000.0"},
         {12.5, 0, " ", "13"},
+        {12.5, 2, " ", "12.50"},
         {-1234.5, 1, " ", "-1 234.5"},
-        {-0.004, 2, " ", "0.00"},
-        {999.999, 2, " ", "1 000.00"},
         {1000, 0, "\u00A0", "1\u00A0000"},
+        {std::numeric_limits<double>::quiet_NaN(), 2, ".", "0,00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(WidgetAnimatedCounterModel::format(c.number, c.decimals, QString::fromUtf8(c.separator)),
                   QString::fromUtf8(c.text));
     }
+}
+
+TEST(WidgetAnimatedCounter, TheTotalWithItsCurrency) {
+    const auto model = shownWith(1234.56);
+    model->setSuffix(QStringLiteral(" ₽"));
+    model->setThousandsSeparator(QStringLiteral("."));
+    model->setDecimalPlaces(2);
+    EXPECT_EQ(model->text(), QStringLiteral("1.234,56 ₽"));
 }
 
 TEST(WidgetAnimatedCounter, TextAtAGivenProgressUsesTheFormat) {

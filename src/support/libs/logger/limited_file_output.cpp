@@ -1,5 +1,6 @@
 #include "support/libs/logger/limited_file_output.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -161,4 +162,18 @@ QString LimitedFileOutput::defaultPath() {
 
 void LimitedFileOutput::waitForWrites() {
     LogFileWriter::instance().waitIdle();
+}
+
+Task<std::optional<QStringList>> LimitedFileOutput::readLinesInBackground(
+    std::shared_ptr<FileSource> source) {
+    Completer<std::optional<QStringList>> read;
+    LogFileWriter::instance().post([source = std::move(source), read] {
+        auto lines = source->readLines();
+        // The completer and its waiters belong to the UI loop.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [read, lines = std::move(lines)]() mutable { read.complete(std::move(lines)); },
+            Qt::QueuedConnection);
+    });
+    co_return co_await read.future();
 }

@@ -5,6 +5,7 @@
 
 #include "support/libs/logger/file_source.h"
 #include "support/libs/logger/log_output.h"
+#include "support/utils/async.h"
 
 // Appends each entry's line to "app_logs.txt" in the documents folder. output() only queues the
 // line: the writes run in order on one writer thread shared by all file outputs, so the UI loop
@@ -31,6 +32,9 @@ public:
     static QString defaultPath();
     // Blocks until every write queued so far, by any file output, has ended (tests, shutdown).
     static void waitForWrites();
+    // The source's lines, read on the writer thread after the writes queued so far; the result is
+    // handed back on the UI loop (nullopt when the file could not be read).
+    static Task<std::optional<QStringList>> readLinesInBackground(std::shared_ptr<FileSource> source);
 
     struct State;
 

@@ -59,6 +59,10 @@ void ServiceZarvinDebug::switchSavedLogsInFile() {
     spawn(updateLogger(value));
 }
 
+void ServiceZarvinDebug::applySavedLogsInFile() const {
+    spawn(updateLogger(isSavedLogsInFile()));
+}
+
 bool ServiceZarvinDebug::isSlowRequests() const {
     return storage()->getBool(keySlowRequests);
 }
@@ -153,7 +157,7 @@ void ServiceZarvinDebug::applyLogFileAfterFrame() {
         if (!di.isRegistered<ServiceZarvinDebug>()) return;
         const auto debug = di.get<ServiceZarvinDebug>();
         debug->logFileCheckPending_ = false;
-        spawn(updateLogger(debug->isSavedLogsInFile()));
+        debug->applySavedLogsInFile();
     };
     if (QQuickWindow* window = AppUi::window()) {
         QObject::connect(window, &QQuickWindow::afterFrameEnd, window, apply,

@@ -1,0 +1,178 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Lumeno.Support
+
+// Wraps the application: while the design overlay is on, the application is laid out in a
+// phone-wide column with the mock-up over it and the control panel below.
+Item {
+    id: root
+
+    default property alias content: childBox.data
+
+    WidgetToolsFigmaModel {
+        id: model
+    }
+
+    Component.onCompleted: Qt.callLater(() => model.measurePanel(panel.visible ? panel.height : 0))
+
+    Item {
+        id: mainArea
+        objectName: "figmaMainArea"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: panel.visible ? panel.top : parent.bottom
+        clip: model.isEnabled
+
+        Item {
+            id: childBox
+            objectName: "figmaChildBox"
+            width: model.isEnabled ? model.columnWidth : mainArea.width
+            height: mainArea.height
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+
+        // No input handling: every touch reaches the application below.
+        ToolsFigmaPicture {
+            objectName: "figmaPicture"
+            visible: model.isEnabled && model.hasPicture
+            image: model.picture
+            width: model.pictureWidth
+            height: model.pictureHeight
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: model.topOffset
+            opacity: model.alpha
+        }
+
+        RoundButton {
+            objectName: "figmaShowPanel"
+            visible: model.isEnabled && !model.isPanelShown
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            anchors.margins: 10
+            icon.source: "qrc:/assets/icons/arrow_up.24.svg"
+            icon.color: "white"
+            palette.button: "red"
+            onClicked: model.setPanelShown(true)
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "figmaPanel"
+        visible: model.isEnabled && model.isPanelShown
+        color: "red"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: controls.implicitHeight
+
+        BusyIndicator {
+            objectName: "figmaLoading"
+            visible: model.isLoading
+            running: visible
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 60 - height / 2
+        }
+
+        Text {
+            objectName: "figmaError"
+            visible: model.showsError
+            text: model.errorText
+            textFormat: Text.PlainText
+            color: "white"
+            wrapMode: Text.Wrap
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: model.panelPadding
+        }
+
+        Column {
+            id: controls
+            objectName: "figmaControls"
+            width: parent.width
+            opacity: model.controlsOpacity
+
+            Item {
+                width: parent.width
+                height: hide.implicitHeight
+
+                ToolButton {
+                    id: hide
+                    objectName: "figmaHidePanel"
+                    anchors.right: parent.right
+                    icon.source: "qrc:/assets/icons/arrow_down.24.svg"
+                    icon.color: "white"
+                    onClicked: model.setPanelShown(false)
+                }
+            }
+
+            Row {
+                width: parent.width
+                leftPadding: model.panelPadding
+                rightPadding: model.panelPadding
+                spacing: model.panelPadding
+
+                Label {
+                    id: offsetLabel
+                    text: model.topOffsetLabel
+                    color: "white"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Button {
+                    id: minus
+                    objectName: "figmaMinus"
+                    text: "−"
+                    onPressed: model.startPressTimer(false)
+                    onReleased: model.stopPressTimer()
+                    onCanceled: model.stopPressTimer()
+                }
+                Slider {
+                    objectName: "figmaTopOffset"
+                    width: parent.width - parent.leftPadding - parent.rightPadding - 3 * parent.spacing - offsetLabel.width - minus.width - plus.width
+                    from: model.topOffsetMin
+                    to: model.topOffsetMax
+                    value: model.topOffset
+                    onMoved: model.setTopOffset(value)
+                }
+                Button {
+                    id: plus
+                    objectName: "figmaPlus"
+                    text: "+"
+                    onPressed: model.startPressTimer(true)
+                    onReleased: model.stopPressTimer()
+                    onCanceled: model.stopPressTimer()
+                }
+            }
+
+            Row {
+                width: parent.width
+                leftPadding: model.panelPadding
+                rightPadding: model.panelPadding
+                spacing: model.panelPadding
+
+                Label {
+                    id: alphaLabel
+                    text: model.alphaLabel + " " + model.alphaText
+                    color: "white"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Slider {
+                    objectName: "figmaAlpha"
+                    width: parent.width - parent.leftPadding - parent.rightPadding - parent.spacing - alphaLabel.width
+                    from: 0
+                    to: 1
+                    stepSize: 0.01
+                    value: model.alpha
+                    onMoved: model.setAlpha(value)
+                }
+            }
+
+            Item {
+                width: 1
+                height: 30
+            }
+        }
+    }
+}

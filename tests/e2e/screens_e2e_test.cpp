@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "await.h"
+#include "display_environment.h"
+#include "display_home.h"
+#include "edge_png.h"
+#include "json_fixture.h"
+#include "peers/fake_back_end.h"
+#include "rabbit_broker.h"
+#include "x_session.h"
+
+// Every screen of the display in a real window: the real binary on a private X server, paired with the
+// fake back end through its own dialogs, fed contexts through the broker, driven by real pointer and
+// key events. Each screen is written as a PNG under the build folder and checked from the window
+// itself: the view tree the binary writes (texts by object name, nothing drawn outside the window)
+// and barcodes read back from the picture.
+
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMENO_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMENO_UNDER_ASAN 1
+#endif
+
+[[maybe_unused]] testing::Environment* const brokerEnvironment =
+    testing::AddGlobalTestEnvironment(new RabbitBrokerEnvironment);
+
+RabbitBroker& broker() {
+    return RabbitBrokerEnvironment::broker();
+}
+
+const QString kCode = QStringLiteral("e2e-code-7");
+const QString kRestaurant = QStringLiteral("Ромашка");
+const QString kPairedTerminal = QStringLiteral("t-1");
+const QString kPin = QStringLiteral("4321");  // the fake back end's terminal settings
+const QString kQrData = QStringLiteral("https://loyalty.example.test/join?c=42");
+
+Json pairingData() {
+    return Json{{"connection", {{"terminal_id", "pos-1"}, {"component_name", "ovra-plugin"}}},
+                {"terminal_info",
+                 {{"terminal", {{"id", kPairedTerminal.toStdString()}, {"name", "Касса 1"}}},
+                  {"terminal_group", {{"id", "g-1"}, {"name", "Зал"}}},
+                  {"restaurant",
+                   {{"name", kRestaurant.toStdString()}, {"company_name", "ООО"}, {"address", "ул. 1"}}}}}};
+}
+
+// A picture for an image address: a diagonal gradient in a colour of its own.
+QByteArray pictureFor(const QString& path) {
+    const bool square = path.contains(QLatin1String("photo"));
+    QImage image(square ? 240 : 640, square ? 240 : 480, QImage::Format_RGB32);
+    const QColor colour = QColor::fromHsv(int(qHash(path) % 360), 160, 220);
+    QLinearGradient gradient(0, 0, image.width(), image.height());
+    gradient.setColorAt(0, colour);
+    gradient.setColorAt(1, colour.darker(220));
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    return pngBytes(image);
+}
+
+struct Variant {
+    const char* name;
+    QSize screen;
+};
+
+class ScreensE2E : public ::testing::Test, protected DisplayHome {
+protected:
+    void SetUp() override {
+        if (const QStringList missing = XSession::missingTools(); !missing.isEmpty()) {
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(prepare(broker()));
+        ASSERT_TRUE(images.start());
+        images.setFallback([](const RecordedRequest& request) {
+            return ScriptedAnswer::text(200, pictureFor(request.path), "image/png");
+        });
+        backEnd.payloads[kCode] = Json{{"seconds_left", 55}, {"payload", pairingData()}};
+        treePath = home.filePath("view-tree.json");
+    }
+
+    void TearDown() override {
+        if (display.state() != QProcess::NotRunning) {
+            display.kill();
+            display.waitForFinished(5000);
+        }
+        x.stop();
+        if (!queue.isEmpty()) broker().deleteQueue(queue);
+    }
+
+    // The display on its own X server; paired by its command line when `paired`.
+    void startDisplay(const Variant& variant, bool paired) {
+        this->variant = variant;
+        QString error;
+        ASSERT_TRUE(x.start(variant.screen, &error)) << error.toStdString();
+        shotsDir = QStringLiteral(LUMENO_E2E_SCREENS_DIR "/") + QLatin1String(variant.name);
+        QDir(shotsDir).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(shotsDir));
+        auto env = x.environment(displayEnvironment(home));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("LUMENO_DISPLAY_SETTINGS", settingsPath);
+        env.insert("LUMENO_VIEW_TREE_FILE", treePath);
+        display.setProcessEnvironment(env);
+        display.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList arguments;
+        if (paired) arguments << QString::fromStdString(pairingData().dump());
+        display.start(QStringLiteral(LUMENO_BINARY), arguments);
+        ASSERT_TRUE(display.waitForStarted(10000));
+        ASSERT_TRUE(waitFor([](const ViewTree& tree) { return tree.has("screenHome"); }, 20000))
+            << diagnostics();
+        if (paired) ASSERT_NO_FATAL_FAILURE(waitListening());
+    }
+
+    void waitListening() {
+        ASSERT_TRUE(spinUntil([&] { return broker().consumerTags(queue).contains(queue); }, 30000))
+            << "the display does not consume its queue\n"
+            << diagnostics();
+    }
+
+    std::string diagnostics() {
+        output += display.readAll();
+        return (backEnd.requestLines().join("\n") + "\n" + QString::fromUtf8(output.right(4000)))
+            .toStdString();
+    }
+
+    ViewTree tree() const { return ViewTree::read(treePath).value_or(ViewTree{}); }
+
+    bool waitFor(const std::function<bool(const ViewTree&)>& condition, int limitMs = 10000) {
+        return spinUntil(
+            [&] {
+                const auto read = ViewTree::read(treePath);
+                return read && condition(*read);
+            },
+            limitMs);
+    }
+    bool waitForName(const QString& name, int limitMs = 10000) {
+        return waitFor([&](const ViewTree& t) { return t.has(name); }, limitMs);
+    }
+    bool waitForText(const QString& name, const QString& text, int limitMs = 10000) {
+        return waitFor([&](const ViewTree& t) { return t.textOf(name).contains(text, Qt::CaseInsensitive); },
+                       limitMs);
+    }
+
+    // A click in the middle of the last drawn item of that name (the top-most route comes last), once
+    // it stands still: a dialog that is still coming in moves its buttons.
+    void tap(const QString& name, int count = 1) {
+        std::optional<QRectF> last;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3000) {
+            const auto items = tree().all(name);
+            const std::optional<QRectF> now =
+                items.isEmpty() ? std::nullopt : std::optional<QRectF>(items.last()->drawn);
+            if (now && now == last) {
+                ASSERT_TRUE(x.click(now->center(), count));
+                return;
+            }
+            last = now;
+            spinUntil([] { return false; }, 150);
+        }
+        FAIL() << (last ? "still moving: " : "nothing drawn named ") << name.toStdString();
+    }
+    // A double tap on the main layout, clear of its cards and buttons.
+    void doubleTapHome() {
+        const ViewItem* column = tree().find("homeLeftColumn");
+        ASSERT_NE(column, nullptr) << "the main layout is not shown";
+        ASSERT_TRUE(x.click(column->drawn.bottomLeft() + QPointF(8, -8), 2));
+    }
+
+    // Waits until two grabs of the screen are equal (animations done), for at most `limitMs`.
+    QImage settled(int limitMs = 3000) {
+        QImage last = x.grab();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < limitMs) {
+            spinUntil([] { return false; }, 200);
+            QImage next = x.grab();
+            if (next == last) return next;
+            last = std::move(next);
+        }
+        return last;
+    }
+
+    // The screen as it settled, written as <variant>/<name>.png; every drawn item inside the window.
+    QString shot(const QString& name) {
+        const QImage image = settled();
+        std::cerr << "TIMING " << name.toStdString() << " " << clock.elapsed() << "\n";
+        const QString path = shotsDir + QLatin1Char('/') + name + QStringLiteral(".png");
+        EXPECT_FALSE(image.isNull()) << "no picture of the screen";
+        EXPECT_TRUE(image.save(path)) << path.toStdString();
+        const ViewTree now = tree();
+        EXPECT_EQ(now.window, variant.screen) << "the window does not cover the screen";
+        const QStringList outside = now.drawnOutsideWindow();
+        EXPECT_TRUE(outside.isEmpty()) << name.toStdString() << ": drawn outside the window:\n"
+                                       << outside.join("\n").toStdString();
+        return path;
+    }
+
+    void publish(Json context) {
+        context["terminalId"] = "pos-1";
+        // Pictures come from the local image peer.
+        static const QRegularExpression imageHost(QStringLiteral(R"(https://(img|images)\.example\.test/)"));
+        QString text = QString::fromStdString(context.dump());
+        text.replace(imageHost, images.baseUrl() + QLatin1Char('/'));
+        Json data{{"id", "task-ctx"},
+                  {"terminal_id", ownId.toStdString()},
+                  {"component_key", "lumeno-app"},
+                  {"relative_expiration", 60},
+                  {"method", "lm_update_context"},
+                  {"payload", Json::parse(text.toStdString())},
+                  {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}};
+        ASSERT_TRUE(broker().publish(
+            queue, QByteArray::fromStdString(Json{{"method", "create_task"}, {"data", data}}.dump())));
+    }
+
+    // Unpaired: the connect dialog; the code typed and confirmed pairs, and the status dialog opens.
+    void pairThroughConnectDialog(const QString& shotName) {
+        ASSERT_TRUE(waitForName("dialogConnect", 15000)) << diagnostics();
+        ASSERT_TRUE(waitForText("dialogConnectTitle", "Подключение дисплея"));
+        const ViewTree before = tree();
+        EXPECT_FALSE(before.has("WidgetGeneralDialog_Close")) << "the connect dialog is cancellable";
+        EXPECT_FALSE(before.textOf("dialogConnectMessage").isEmpty());
+        shot(shotName);
+        ASSERT_NO_FATAL_FAILURE(tap("codeField"));
+        ASSERT_TRUE(x.typeText(kCode));
+        const auto asked = backEnd.requestsOf(FakeBackEnd::Route::payload).size();
+        ASSERT_NO_FATAL_FAILURE(tap("connectButton"));
+        // The confirmation names the restaurant.
+        ASSERT_TRUE(waitForText("alertMessage", kRestaurant)) << diagnostics();
+        EXPECT_TRUE(tree().textOf("alertTitle").contains("Подключение к ресторану", Qt::CaseInsensitive));
+        ASSERT_NO_FATAL_FAILURE(tap("alertMainButton"));
+        ASSERT_TRUE(waitForText("alertTitle", "Дисплей подключён", 20000)) << diagnostics();
+        ASSERT_NO_FATAL_FAILURE(waitListening());
+        EXPECT_EQ(backEnd.requestsOf(FakeBackEnd::Route::payload).size(), asked + 1);
+    }
+
+    // Service mode: the double tap shows the icons; the PIN dialog guards them.
+    void openServiceIcon(const QString& icon) {
+        // A double tap while they show would hide them.
+        if (!tree().has(icon)) ASSERT_NO_FATAL_FAILURE(doubleTapHome());
+        ASSERT_TRUE(waitForName(icon, 5000)) << "no service icons after a double tap";
+        ASSERT_NO_FATAL_FAILURE(tap(icon));
+    }
+    void enterPin(const QString& shotName = {}) {
+        ASSERT_TRUE(waitForName("dialogSettingsPin", 5000));
+        ASSERT_TRUE(waitForText("pinTitle", "PIN"));
+        ASSERT_TRUE(x.typeText(kPin.left(2)));
+        if (!shotName.isEmpty()) {
+            ASSERT_TRUE(waitFor([](const ViewTree& t) { return t.allText().count(QChar(0x2022)) == 2; }))
+                << "two masked digits expected";
+            shot(shotName);
+        }
+        ASSERT_TRUE(x.typeText(kPin.mid(2)));
+        ASSERT_TRUE(waitFor([](const ViewTree& t) { return t.allText().count(QChar(0x2022)) == 4; }));
+        ASSERT_NO_FATAL_FAILURE(tap("pinButton"));
+        ASSERT_TRUE(waitFor([](const ViewTree& t) { return !t.has("dialogSettingsPin"); }, 5000))
+            << "the right PIN did not close the dialog";
+    }
+
+    // The debug panel through service mode; false when this build has none.
+    bool openDebugPanel() {
+        openServiceIcon("debugIcon");
+        if (HasFatalFailure()) return false;
+        waitFor([](const ViewTree& t) { return t.has("dialogSettingsPin") || t.has("screenDebug"); }, 3000);
+        if (!tree().has("dialogSettingsPin")) return tree().has("screenDebug");
+        enterPin();
+        return !HasFatalFailure() && waitForName("screenDebug", 5000);
+    }
+
+    // The customer-facing screens, each from one published context.
+    void walkCustomerScreens() {
+        const Json threeLines = jsonFixture("context_three_lines");
+
+        Json idle = threeLines;
+        idle["orderOpened"] = false;
+        idle["greetingPromoImages"] =
+            Json{"https://img.example.test/greeting-a.png", "https://img.example.test/greeting-b.png"};
+        publish(idle);
+        ASSERT_TRUE(waitForName("idlePages")) << diagnostics();
+        EXPECT_FALSE(tree().has("homeLeftColumn")) << "the slideshow comes alone";
+        spinUntil([&] { return images.requests().size() >= 1; }, 5000);
+        shot("idle");
+
+        Json anonymous = threeLines;
+        anonymous["order"]["orderItems"] = Json::array();
+        anonymous["order"]["discountAmount"] = 0;
+        anonymous["order"]["loyalty"]["orderPointsSpent"] = 0;
+        publish(anonymous);
+        ASSERT_TRUE(waitForName("anonymQr")) << diagnostics();
+        ASSERT_TRUE(waitForText("anonymGreeting", "Добро пожаловать"));
+        const QString anonymousShot = shot("anonymous_card");
+        EXPECT_EQ(XSession::barcodes(anonymousShot).join(' ').toStdString(), kQrData.toStdString())
+            << "the card's QR code";
+
+        publish(threeLines);
+        ASSERT_TRUE(waitForText("orderTitle", "42")) << diagnostics();
+        ASSERT_TRUE(waitFor([](const ViewTree& t) {
+            const QString texts = t.allText();
+            // The list follows its end: the last lines are in view.
+            return texts.contains("Половина А") && texts.contains("Половина Б") && texts.contains("Борт");
+        })) << "the last order lines";
+        EXPECT_FALSE(tree().textOf("totalValue").isEmpty());
+        const QString orderShot = shot("order_3");
+        EXPECT_EQ(XSession::barcodes(orderShot).join(' ').toStdString(), kQrData.toStdString());
+
+        Json promos = threeLines;
+        promos["order"]["loyalty"]["promotions"] = Json{
+            {{"name", "Кофе в подарок"}, {"tags", {"day"}}, {"imageUrl", "https://img.example.test/p1.png"}},
+            {{"name", "Десерт дня"}, {"tags", {"new"}}, {"imageUrl", "https://img.example.test/p2.png"}}};
+        promos["order"]["loyalty"]["recommendations"] = Json{{{"name", "Чизкейк"},
+                                                              {"tags", {"new"}},
+                                                              {"imageUrl", "https://img.example.test/r1.png"},
+                                                              {"price", "320"},
+                                                              {"weight", 150},
+                                                              {"weightType", "г"}},
+                                                             {{"name", "Лимонад"},
+                                                              {"tags", Json::array()},
+                                                              {"imageUrl", "https://img.example.test/r2.png"},
+                                                              {"price", "190"},
+                                                              {"weight", 400},
+                                                              {"weightType", "мл"}}};
+        publish(promos);
+        ASSERT_TRUE(waitForName("promoBar")) << diagnostics();
+        EXPECT_TRUE(waitFor([](const ViewTree& t) {
+            return t.has("recommendationPicture") || t.has("promoPicture");
+        })) << "the pager's pictures did not load";
+        shot("promotions_recommendations");
+
+        Json client = jsonFixture("context_paid_client");
+        client["currentOvraScreen"] = "OrderScreen";
+        client["orderOpened"] = true;
+        client["order"]["status"] = "New";
+        client["order"]["client"]["imageUrl"] = "https://img.example.test/photo.png";
+        publish(client);
+        ASSERT_TRUE(waitForText("clientName", "Анна")) << diagnostics();
+        EXPECT_FALSE(tree().has("dialogPayment"));
+        EXPECT_TRUE(tree().has("clientPoints"));
+        EXPECT_TRUE(
+            tree().allText().contains(QRegularExpression(QStringLiteral("1[\\s\\x{00a0}\\x{202f}]500"))))
+            << "the client's 1500 points";
+        shot("client_card");
+
+        publish(jsonFixture("context_large"));
+        ASSERT_TRUE(waitForText("orderTitle", "1042")) << diagnostics();
+        shot("order_200");
+
+        Json paying = threeLines;
+        paying["currentOvraScreen"] = "OrderPayScreen";
+        publish(paying);
+        ASSERT_TRUE(waitForName("dialogPayment")) << diagnostics();
+        ASSERT_TRUE(waitForText("paymentTitle", "Оплата"));
+        shot("paying");
+
+        publish(jsonFixture("context_paid_client"));
+        ASSERT_TRUE(waitForName("paymentDone")) << diagnostics();
+        EXPECT_FALSE(tree().textOf("paymentTitle").isEmpty());
+        shot("paid");
+
+        publish(threeLines);
+        ASSERT_TRUE(
+            waitFor([](const ViewTree& t) { return !t.has("dialogPayment") && t.has("orderLines"); }));
+    }
+
+    // Settings: PIN, status, unbinding; the connect dialog comes back and pairs again.
+    void walkServiceDialogs() {
+        ASSERT_NO_FATAL_FAILURE(openServiceIcon("settingsIcon"));
+        ASSERT_NO_FATAL_FAILURE(enterPin("pin_dialog"));
+        ASSERT_TRUE(waitForText("alertTitle", "Дисплей подключён"));
+        ASSERT_TRUE(waitForText("alertMessage", kRestaurant));
+        EXPECT_TRUE(tree().textOf("alertMessage").contains(kPairedTerminal));
+        shot("status_dialog");
+        ASSERT_NO_FATAL_FAILURE(tap("alertMainButton"));
+        ASSERT_TRUE(waitForText("alertTitle", "Отключение дисплея"));
+        ASSERT_NO_FATAL_FAILURE(tap("alertMainButton"));
+        ASSERT_NO_FATAL_FAILURE(pairThroughConnectDialog("connect_dialog"));
+        ASSERT_NO_FATAL_FAILURE(tap("WidgetGeneralDialog_Close"));
+        ASSERT_TRUE(
+            waitFor([](const ViewTree& t) { return !t.has("widgetAlert") && !t.has("dialogConnect"); }));
+    }
+
+    void runVariant(const Variant& chosen) {
+        const bool basic = QLatin1String(chosen.name) == QLatin1String("basic");
+#ifdef LUMENO_UNDER_ASAN
+        // The sanitized binary is several times slower: one variant walks every screen there.
+        if (!basic) GTEST_SKIP() << "one variant under the sanitizers";
+#endif
+        ASSERT_NO_FATAL_FAILURE(startDisplay(chosen, !basic));
+        if (basic) {
+            // An unpaired start asks for the code; the published context then shows the order.
+            ASSERT_NO_FATAL_FAILURE(pairThroughConnectDialog("unpaired_start"));
+            ASSERT_NO_FATAL_FAILURE(tap("WidgetGeneralDialog_Close"));
+            publish(jsonFixture("context_three_lines"));
+            ASSERT_TRUE(waitForText("orderTitle", "42")) << diagnostics();
+            shot("paired_order");
+        }
+        const bool panel = openDebugPanel();
+        ASSERT_FALSE(HasFatalFailure());
+        if (!panel) {
+            if (!basic) GTEST_SKIP() << "the variant is chosen on the debug panel, which this build lacks";
+            std::cout << "[ SKIPPED  ] debug_panel: the debug icon opens no panel in this build\n";
+        } else {
+            shot("debug_panel");
+            ADD_FAILURE() << "choose the variant on the panel";
+        }
+        ASSERT_NO_FATAL_FAILURE(walkCustomerScreens());
+        ASSERT_NO_FATAL_FAILURE(walkServiceDialogs());
+        EXPECT_EQ(display.state(), QProcess::Running) << diagnostics();
+    }
+
+    XSession x;
+    QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    Variant variant{};
+    FakeHttpPeer images;
+    QString treePath, shotsDir;
+    QProcess display;
+    QByteArray output;
+};
+
+TEST_F(ScreensE2E, Basic) {
+    runVariant({"basic", QSize(1024, 768)});
+}
+
+TEST_F(ScreensE2E, Classic) {
+    runVariant({"classic", QSize(1920, 1080)});
+}
+
+TEST_F(ScreensE2E, Modern) {
+    runVariant({"modern", QSize(1280, 1024)});
+}
+
+}  // namespace
