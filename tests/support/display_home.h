@@ -8,17 +8,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include "display_environment.h"
 #include "peers/fake_back_end.h"
 #include "rabbit_broker.h"
-
-inline bool writePrivateFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    file.write(content);
-    file.close();
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
 
 // The home of one real display process and its peers: the fake back end, whose connect answer
 // carries the test broker's credentials; the display's own terminal id stored in its preferences,
