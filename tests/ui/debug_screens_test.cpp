@@ -19,6 +19,7 @@ protected:
         registerViewsServices();
         RootFrameTest::SetUp();
         window()->showNormal();
+        resizeTo(1024, 768);
     }
 
     static DebugPayload samplePayload() {

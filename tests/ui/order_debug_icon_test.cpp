@@ -1,13 +1,9 @@
 #include <QTemporaryDir>
 
 #include "app/services/service_app_context.h"
-#include "app/services/service_dish_images.h"
-#include "app/services/service_payloads.h"
-#include "app/services/service_terminals.h"
 #include "await.h"
-#include "configs/config_product.h"
+#include "home_screen_services.h"
 #include "json_fixture.h"
-#include "platform/image_cache.h"
 #include "support/tools/tools_storage.h"
 #include "ui/ui_fixture.h"
 #include "views_services.h"
@@ -18,15 +14,7 @@ class OrderDebugIcon : public RootFrameTest {
 protected:
     void SetUp() override {
         registerViewsServices();
-        const QString cacheFolder = cacheDir.path();
-        di.registerLazySingleton<ImageCacheManager>(
-            [cacheFolder] { return std::make_shared<ImageCacheManager>(cacheFolder); });
-        di.registerLazySingleton<ServiceDishImages>([] { return std::make_shared<ServiceDishImages>(); });
-        di.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-        DeploymentSettings settings;
-        settings.fallbackSettingsPin = QStringLiteral("4321");
-        di.registerSingleton<Config>(std::make_shared<ConfigProduct>(settings));
-        di.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+        registerHomeScreenServices(cacheDir.path(), QStringLiteral("4321"));
         RootFrameTest::SetUp();
         window()->showNormal();
         resizeTo(1024, 768);
