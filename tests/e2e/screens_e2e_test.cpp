@@ -412,7 +412,12 @@ protected:
             std::cout << "[ SKIPPED  ] debug_panel: the debug icon opens no panel in this build\n";
         } else {
             shot("debug_panel");
-            ADD_FAILURE() << "choose the variant on the panel";
+            // The variant is chosen on the panel's preset chip; the back arrow closes the panel.
+            ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("presetChip_") + QLatin1String(chosen.name)));
+            ASSERT_TRUE(waitForText("currentPreset", QStringLiteral("Current preset: ") + chosen.name))
+                << diagnostics();
+            ASSERT_NO_FATAL_FAILURE(tap("screenDebugBack"));
+            ASSERT_TRUE(waitFor([](const ViewTree& t) { return !t.has("screenDebug"); })) << diagnostics();
         }
         ASSERT_NO_FATAL_FAILURE(walkCustomerScreens());
         ASSERT_NO_FATAL_FAILURE(walkServiceDialogs());
