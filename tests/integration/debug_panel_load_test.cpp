@@ -35,6 +35,9 @@ protected:
             [this](const EventDesignUpdate&) { ++designUpdates; });
     }
     void TearDown() override {
+        // The progress overlay's delayed hide ends before the services go.
+        spinUntil([] { return di.get<ToolsProgressIndicator>()->pending().empty(); });
+        spinUntil([] { return false; }, 300);
         designEvents->unsubscribe();
         ServiceZarvinBuildConfig::resetForTesting();
         di.reset();

@@ -2,6 +2,7 @@
 
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/models/events.h"
+#include "await.h"
 #include "support/libs/logger/limited_file_output.h"
 #include "support/libs/logger/logger_setup.h"
 #include "support/libs/rest/compact_log_interceptor.h"
@@ -14,6 +15,8 @@ namespace {
 class DebugPanel : public ViewModelTest {
 protected:
     void TearDown() override {
+        // Let a started log switch replay its lines (10 ms apart) to the end.
+        spinUntil([] { return false; }, 300);
         CompactLogInterceptor::slowRequestDelayMs = 0;
         CompactLogInterceptor::slowRequestUrlPart.clear();
         ViewModelTest::TearDown();
