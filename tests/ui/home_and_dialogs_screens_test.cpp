@@ -10,6 +10,7 @@
 #include "app/services/service_terminals.h"
 #include "await.h"
 #include "configs/config_product.h"
+#include "home_screen_services.h"
 #include "json_fixture.h"
 #include "peers/fake_http_peer.h"
 #include "platform/image_cache.h"
@@ -30,15 +31,7 @@ protected:
         registerViewsServices();
         if (!di.isRegistered<ToolsStorage>())
             di.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
-        const QString cacheFolder = cacheDir.path();
-        di.registerLazySingleton<ImageCacheManager>(
-            [cacheFolder] { return std::make_shared<ImageCacheManager>(cacheFolder); });
-        di.registerLazySingleton<ServiceDishImages>([] { return std::make_shared<ServiceDishImages>(); });
-        di.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-        DeploymentSettings settings;
-        settings.fallbackSettingsPin = QStringLiteral("0000");
-        di.registerSingleton<Config>(std::make_shared<ConfigProduct>(settings));
-        di.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+        registerHomeScreenServices(cacheDir.path(), QStringLiteral("0000"));
         awaitTask(di.get<ToolsStorage>()->init());
         RootFrameTest::SetUp();
         window()->showNormal();

@@ -151,6 +151,7 @@ Rectangle {
                     assetPath: "assets/icons/arrow_back.svg"
                     color: vm.labelColor
                     size: Design.w(28)
+                    onTapped: Navigation.pop(page)
                 }
                 TapHandler { onTapped: Navigation.pop(page) }
             }
@@ -164,7 +165,7 @@ Rectangle {
 
             Section_ {
                 title: page.t.config
-                Label_ { width: parent.width; text: vm.currentPresetText }
+                Label_ { objectName: "currentPreset"; width: parent.width; text: vm.currentPresetText }
                 Flow {
                     width: parent.width
                     spacing: Design.w(8)
@@ -244,17 +245,9 @@ Rectangle {
 
             Section_ {
                 title: page.t.figma
-                Loader {
+                WidgetDebugFigma {
                     objectName: "debugFigma"
                     width: parent.width
-                    active: vm.figmaSource !== ""
-                    source: vm.figmaSource
-                }
-                Label_ {
-                    visible: vm.figmaSource === ""
-                    width: parent.width
-                    color: vm.hintColor
-                    text: "WidgetDebugFigma"
                 }
             }
 

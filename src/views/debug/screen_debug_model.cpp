@@ -19,8 +19,7 @@ namespace {
 const QString kDefault = QStringLiteral("Default");
 const QStringList kPresets{kDefault, QStringLiteral("basic"), QStringLiteral("classic"),
                            QStringLiteral("modern")};
-const QString kLogsResource = QStringLiteral(":/Lumeno/Support/ScreenLogs.qml");
-const QString kFigmaResource = QStringLiteral(":/Lumeno/Support/WidgetDebugFigma.qml");
+const QString logsSource = QStringLiteral("qrc:/Lumeno/Support/ScreenLogs.qml");
 const QStringList kThemes{kDefault, QStringLiteral("light"), QStringLiteral("dark")};
 
 QVariantList chips(const QStringList& labels, const std::optional<QString>& override) {
@@ -234,18 +233,11 @@ QVariantMap ScreenDebugModel::texts() {
     };
 }
 
-QString ScreenDebugModel::figmaSource() {
-    return QFile::exists(kFigmaResource) ? QStringLiteral("qrc") + kFigmaResource : QString();
-}
-
 void ScreenDebugModel::onLogsTap(QObject* context) {
     auto* navigator = ToolsNavigator::of(context);
     if (!navigator) return;
-    const QString source = QFile::exists(kLogsResource)
-                               ? QStringLiteral("qrc") + kLogsResource
-                               : QStringLiteral("qrc:/Lumeno/Views/ScreenDebugLogsStandIn.qml");
-    spawn([](QPointer<ToolsNavigator> nav, QString page) -> Task<void> {
+    spawn([](QPointer<ToolsNavigator> nav) -> Task<void> {
         const QStringList filters{QStringLiteral("Request"), QStringLiteral("ToolsStorage"), QString()};
-        if (nav) co_await nav->push(RoutePage{QUrl(page), {}, {{QStringLiteral("filters"), filters}}});
-    }(navigator, source));
+        if (nav) co_await nav->push(RoutePage{QUrl(logsSource), {}, {{QStringLiteral("filters"), filters}}});
+    }(navigator));
 }

@@ -31,7 +31,6 @@ class ScreenDebugModel : public QObject {
     Q_PROPERTY(QString slowUrl READ slowUrl WRITE setSlowUrl NOTIFY fieldsChanged)
     Q_PROPERTY(QString slowMs READ slowMs WRITE setSlowMs NOTIFY fieldsChanged)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
-    Q_PROPERTY(QString figmaSource READ figmaSource CONSTANT)
     Q_PROPERTY(int builds READ builds NOTIFY changed)
     Q_PROPERTY(QColor pageColor READ pageColor CONSTANT)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
@@ -96,8 +95,6 @@ public:
     Q_INVOKABLE void onLogsTap(QObject* context);
     // The panel's labels by name.
     static QVariantMap texts();
-    // The design-overlay settings block; empty while it is not built in.
-    static QString figmaSource();
 
     // The load with its progress, its result and its toast. The panel (when still shown) rebuilds.
     static Task<void> loadBuildConfig(QString url, QString secret, QPointer<ScreenDebugModel> panel);

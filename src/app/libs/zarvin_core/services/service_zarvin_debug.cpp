@@ -9,6 +9,7 @@
 #include "support/app/di.h"
 #include "support/libs/logger/logger_setup.h"
 #include "support/libs/rest/compact_log_interceptor.h"
+#include "support/tools/tools_navigator.h"
 #include "support/tools/tools_storage.h"
 
 namespace {
@@ -56,6 +57,10 @@ void ServiceZarvinDebug::switchSavedLogsInFile() {
     const bool value = !isSavedLogsInFile();
     storage()->putBool(keyCachedLogsInFile, value);
     spawn(updateLogger(value));
+}
+
+void ServiceZarvinDebug::applySavedLogsInFile() const {
+    spawn(updateLogger(isSavedLogsInFile()));
 }
 
 bool ServiceZarvinDebug::isSlowRequests() const {
@@ -136,6 +141,7 @@ DebugOverlaySettings ServiceZarvinDebug::overlay() {
 
 bool ServiceZarvinDebug::openDebugPanel() {
     ToolsNavigator* navigator = AppUi::navigatorKey();
+    if (!navigator && di.isRegistered<ToolsNavigator>()) navigator = di.get<ToolsNavigator>().get();
     if (!navigator) return false;
     spawn([](QPointer<ToolsNavigator> main) -> Task<void> {
         if (main) co_await main->pushPlatformStyle(RoutePage{QUrl(screenDebugSource), {}, {}});
@@ -151,7 +157,7 @@ void ServiceZarvinDebug::applyLogFileAfterFrame() {
         if (!di.isRegistered<ServiceZarvinDebug>()) return;
         const auto debug = di.get<ServiceZarvinDebug>();
         debug->logFileCheckPending_ = false;
-        spawn(updateLogger(debug->isSavedLogsInFile()));
+        debug->applySavedLogsInFile();
     };
     if (QQuickWindow* window = AppUi::window()) {
         QObject::connect(window, &QQuickWindow::afterFrameEnd, window, apply,

@@ -32,6 +32,9 @@ public:
     bool isSavedLogsInFile() const;
     // Toggles the stored flag and starts switching the log file to match, without waiting.
     void switchSavedLogsInFile();
+    // Starts bringing the log file output in line with the stored flag (nothing when it matches); the
+    // debug overlay does so after each of its builds.
+    void applySavedLogsInFile() const;
 
     bool isSlowRequests() const;
     void setSlowRequests(bool value);
