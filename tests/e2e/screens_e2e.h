@@ -168,7 +168,8 @@ protected:
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 3000) {
-            const auto items = tree().all(name);
+            const ViewTree read = tree();
+            const auto items = read.all(name);
             const std::optional<QRectF> now =
                 items.isEmpty() ? std::nullopt : std::optional<QRectF>(items.last()->drawn);
             same = now && now == last ? same + 1 : 0;
@@ -183,7 +184,8 @@ protected:
     }
     // A double tap on the main layout, clear of its cards and buttons.
     void doubleTapHome() {
-        const ViewItem* column = tree().find("homeLeftColumn");
+        const ViewTree read = tree();
+        const ViewItem* column = read.find("homeLeftColumn");
         ASSERT_NE(column, nullptr) << "the main layout is not shown";
         ASSERT_TRUE(x.click(column->drawn.bottomLeft() + QPointF(8, -8), 2));
     }
