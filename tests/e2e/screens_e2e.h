@@ -298,11 +298,6 @@ protected:
     // The anonymous card's QR code, read back from the picture.
     void expectQr(const QString& shotPath) {
         const QString read = XSession::barcodes(shotPath).join(' ');
-        if (QLatin1String(variant.name) == QLatin1String("classic") && read.isEmpty()) {
-            // Known fault of the classic card: the code is drawn dark on the dark column.
-            std::cout << "[ NOTE     ] no readable QR code in " << shotPath.toStdString() << "\n";
-            return;
-        }
         EXPECT_EQ(read.toStdString(), kQrData.toStdString())
             << "the card's QR code in " << shotPath.toStdString();
     }
@@ -441,12 +436,8 @@ protected:
         ASSERT_TRUE(waitFor(presetShown))
             << "the panel does not show the chosen preset: " << tree().allText().left(300).toStdString();
         shot("debug_panel");
-        // The panel's back arrow does not close it in this build; the platform's back action (Escape) does.
+        // The panel's back arrow closes it.
         ASSERT_NO_FATAL_FAILURE(tap("screenDebugBack"));
-        if (!waitFor([](const ViewTree& t) { return !t.has("screenDebug"); }, 1500)) {
-            std::cout << "[ NOTE     ] the back arrow did not close the debug panel; Escape instead\n";
-            ASSERT_TRUE(x.key(QStringLiteral("Escape")));
-        }
         ASSERT_TRUE(waitFor([](const ViewTree& t) {
             return !t.has("screenDebug") && t.has("homeLeftColumn");
         })) << "the debug panel stays: "

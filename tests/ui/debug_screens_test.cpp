@@ -132,12 +132,16 @@ TEST_F(DebugScreens, OverlayTapOpensTheDataPageLongPressThePanelAndADragHidesThe
     QJSValue longTap = overlay->property("debugLongTap").value<QJSValue>();
     ASSERT_TRUE(longTap.isCallable());
     longTap.call();
+    // The panel's page is pushed from a coroutine: wait for it rather than for a fixed time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->top()->name() == "ScreenDebug"; }, 10000))
+        << navigator->top()->name().toStdString();
     settle();
-    EXPECT_EQ(navigator->top()->name(), "ScreenDebug");
     // "Логи": the log viewer with its three filter words.
-    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(find("screenDebugLogs")));
-    settle();
-    EXPECT_EQ(navigator->top()->name(), "ScreenLogs");
+    QQuickItem* logs = find("screenDebugLogs");
+    ASSERT_NE(logs, nullptr);
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(logs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->top()->name() == "ScreenLogs"; }, 10000))
+        << navigator->top()->name().toStdString();
     EXPECT_EQ(navigator->top()->properties().value("filters").toStringList(),
               (QStringList{"Request", "ToolsStorage", ""}));
     navigator->pop();

@@ -164,6 +164,20 @@ TEST_F(FigmaOverlayTest, TheDebugBlockTypesTheAddressAndSwitchesTheOverlay) {
     QQuickItem* field = item("figmaUrlField");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->property("text").toString(), "https://www.figma.com/design/Mock9/D?node-id=4-2");
+    // Light texts on the dark panel, in the panel's text size once it is given.
+    const auto caption = [&] {
+        return item("figmaEnabledSwitch")->property("contentItem").value<QQuickItem*>();
+    };
+    ASSERT_NE(caption(), nullptr);
+    for (QQuickItem* text : {item("figmaUrlLabel"), field, caption()}) {
+        EXPECT_EQ(text->property("color").value<QColor>(), QColor(Qt::white))
+            << text->metaObject()->className();
+    }
+    item("widgetDebugFigma")->setProperty("textSize", 24);
+    settle(50);
+    for (QQuickItem* text : {item("figmaUrlLabel"), field, caption()}) {
+        EXPECT_EQ(text->property("font").value<QFont>().pixelSize(), 24) << text->metaObject()->className();
+    }
     EXPECT_FALSE(figma()->image().has_value());  // nothing is fetched before the text changes
     click(field);
     QTest::keyClick(window(), Qt::Key_End);

@@ -248,6 +248,7 @@ Rectangle {
                 WidgetDebugFigma {
                     objectName: "debugFigma"
                     width: parent.width
+                    textSize: page.labelSize
                 }
             }
 

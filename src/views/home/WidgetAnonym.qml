@@ -49,6 +49,7 @@ Item {
             barcodeData: vm.qrData
             codeType: "qr"
             size: Design.f(168)
+            ground: vm.qrGround
         }
     }
 }

@@ -10,6 +10,18 @@ TextStyle nameStyle() {
                       [](const DesignConfigClassic& v) { return v.styleName50(); },
                       [](const DesignConfigModern& v) { return v.styleName42(); });
 }
+
+// The code is black; the classic column is dark, so there it stands on the variant's lightest
+// basic colour (which of the two is light depends on the theme).
+QColor qrGroundColor() {
+    return configSwitch([](const DesignConfigBasic&) { return QColor(Qt::transparent); },
+                        [](const DesignConfigClassic& v) {
+                            const QColor a = v.colorBasicF8F8F8();
+                            const QColor b = v.colorBasic080808();
+                            return a.lightness() >= b.lightness() ? a : b;
+                        },
+                        [](const DesignConfigModern&) { return QColor(Qt::transparent); });
+}
 }  // namespace
 
 QList<TextRun> WidgetAnonymModel::_getStyledTextSpans(const QString& text) {
@@ -44,6 +56,7 @@ void WidgetAnonymModel::rebuild() {
     shown_ = held && !(greeting_.isEmpty() && loyaltyText.isEmpty());
     loyaltyRuns_ = shown_ ? _getStyledTextSpans(loyaltyText) : QList<TextRun>();
     qrData_ = loyalty.anonymousQrData;
+    qrGround_ = qrGroundColor();
     look_ = {
         {QStringLiteral("greetingStyle"), VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20)},
         {QStringLiteral("textColor"), VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000)},

@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <QColor>
 #include <QVariantMap>
 
 #include "app/libs/zarvin_core/tools/tools_rich_text.h"
@@ -19,6 +20,8 @@ class WidgetAnonymModel : public ContextViewModel {
     Q_PROPERTY(QString loyaltyStyledText READ loyaltyStyledText NOTIFY changed)
     Q_PROPERTY(bool qrShown READ qrShown NOTIFY changed)
     Q_PROPERTY(QString qrData READ qrData NOTIFY changed)
+    // The QR code's own light ground (with its quiet zone); transparent where the card is light.
+    Q_PROPERTY(QColor qrGround READ qrGround NOTIFY changed)
     Q_PROPERTY(QVariantMap look READ look NOTIFY changed)
 
 public:
@@ -31,6 +34,7 @@ public:
     const QList<TextRun>& loyaltyRuns() const { return loyaltyRuns_; }
     bool qrShown() const { return shown_ && !qrData_.isEmpty(); }
     QString qrData() const { return qrData_; }
+    QColor qrGround() const { return qrGround_; }
     QVariantMap look() const { return look_; }
 
     // Runs of decimal digits in the accent colour, the text around them in the plain colour.
@@ -47,5 +51,6 @@ private:
     QString greeting_;
     QList<TextRun> loyaltyRuns_;
     QString qrData_;
+    QColor qrGround_;
     QVariantMap look_;
 };

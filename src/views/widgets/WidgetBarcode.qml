@@ -10,6 +10,8 @@ Item {
     // "qr", "ean13", "code128", ...; any other type draws a QR code.
     property string codeType: "qr"
     required property real size
+    // A ground of its own for a code on a dark background.
+    property color ground: "transparent"
 
     implicitWidth: size
     implicitHeight: size
@@ -21,14 +23,22 @@ Item {
         data: root.barcodeData
         codeType: root.codeType
         size: root.size
+        ground: root.ground
+    }
+
+    Rectangle {
+        objectName: "barcodeGround"
+        anchors.fill: parent
+        color: vm.ground
+        visible: vm.quietZone > 0
     }
 
     Image {
         objectName: "barcodeImage"
-        anchors.fill: parent
+        anchors { fill: parent; margins: vm.quietZone }
         source: vm.source
-        sourceSize.width: Math.ceil(root.size * Screen.devicePixelRatio)
-        sourceSize.height: Math.ceil(root.size * Screen.devicePixelRatio)
+        sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
         fillMode: Image.PreserveAspectFit
         smooth: false
         cache: false

@@ -23,7 +23,14 @@ void WidgetBarcodeModel::setSize(double size) {
     if (size == size_) return;
     size_ = size;
     emit sizeChanged();
+    emit groundChanged();
     regenerate();
+}
+
+void WidgetBarcodeModel::setGround(const QColor& ground) {
+    if (ground == ground_) return;
+    ground_ = ground;
+    emit groundChanged();
 }
 
 void WidgetBarcodeModel::componentComplete() {

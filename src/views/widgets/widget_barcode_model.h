@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <QColor>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -16,6 +17,10 @@ class WidgetBarcodeModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString data READ data WRITE setData NOTIFY dataChanged REQUIRED)
     Q_PROPERTY(QString codeType READ codeType WRITE setCodeType NOTIFY codeTypeChanged REQUIRED)
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY sizeChanged REQUIRED)
+    // A ground of its own under the code (transparent: none); the code then keeps a quiet zone.
+    Q_PROPERTY(QColor ground READ ground WRITE setGround NOTIFY groundChanged)
+    // The margin between the square's edge and the code.
+    Q_PROPERTY(double quietZone READ quietZone NOTIFY groundChanged)
     // The SVG text, empty when no picture could be made.
     Q_PROPERTY(QString svg READ svg NOTIFY pictureChanged)
     // The picture as a data URL for an Image; empty without a picture.
@@ -34,6 +39,10 @@ public:
     void setCodeType(const QString& codeType);
     double size() const { return size_; }
     void setSize(double size);
+    QColor ground() const { return ground_; }
+    void setGround(const QColor& ground);
+    // Four modules of a mid-sized QR code (about 33 modules with the zone).
+    double quietZone() const { return ground_.alpha() > 0 ? size_ * 4 / 33 : 0; }
 
     QString svg() const { return svg_; }
     QUrl source() const { return source_; }
@@ -47,6 +56,7 @@ signals:
     void dataChanged();
     void codeTypeChanged();
     void sizeChanged();
+    void groundChanged();
     void pictureChanged();
 
 private:
@@ -55,6 +65,7 @@ private:
     QString data_;
     QString codeType_;
     double size_ = 0;
+    QColor ground_ = Qt::transparent;
     bool shown_ = false;
     QString svg_;
     QUrl source_;

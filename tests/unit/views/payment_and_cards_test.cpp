@@ -166,6 +166,14 @@ TEST_F(PaymentAndCardsTest, AnonymousCard) {
     }
     EXPECT_EQ(texts, (QStringList{"СКИДКА ", "10", "% НА ", "2", " БЛЮДА"}));
     EXPECT_EQ(accents, (QList<bool>{false, true, false, true, false}));
+    EXPECT_EQ(card.qrGround().alpha(), 0);
+    // The black code needs a light ground of its own on the dark classic column, in either theme.
+    setDesign("classic");
+    EXPECT_GT(card.qrGround().lightness(), 200);
+    di.get<ServiceZarvinDesign>()->setDesignConfigColor(QStringLiteral("light"));
+    EXPECT_GT(card.qrGround().lightness(), 200);
+    di.get<ServiceZarvinDesign>()->setDesignConfigColor(std::nullopt);
+    setDesign("basic");
     EXPECT_EQ(WidgetAnonymModel::_getStyledTextSpans("42").size(), 1);
     EXPECT_TRUE(WidgetAnonymModel::_getStyledTextSpans("").isEmpty());
     // Escaped runs: markup from outside stays text.

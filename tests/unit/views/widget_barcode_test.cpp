@@ -161,3 +161,14 @@ TEST_F(WidgetBarcodeTest, HumanReadableTextIsEscaped) {
     EXPECT_TRUE(picture.svg->contains(QStringLiteral("a&lt;b&amp;c")));
     EXPECT_TRUE(QSvgRenderer(picture.svg->toUtf8()).isValid());
 }
+
+TEST_F(WidgetBarcodeTest, AGroundOfItsOwnKeepsAQuietZoneAroundTheCode) {
+    auto model = shown(QStringLiteral("data"), QStringLiteral("qr"), 330);
+    EXPECT_EQ(model->quietZone(), 0);
+    model->setGround(QColor(0xF8, 0xF8, 0xF8));
+    EXPECT_DOUBLE_EQ(model->quietZone(), 40);
+    model->setSize(165);
+    EXPECT_DOUBLE_EQ(model->quietZone(), 20);
+    model->setGround(Qt::transparent);
+    EXPECT_EQ(model->quietZone(), 0);
+}

@@ -241,6 +241,28 @@ TEST_F(WidgetKitTest, AnErrorLineShowsOnlyWithATextToShow) {
     EXPECT_EQ(field.hint(), "КОД");
 }
 
+TEST_F(WidgetKitTest, TheCursorStaysOffTheHintAndShowsWithTheFirstCharacter) {
+    struct Case {
+        const char* hint;
+        bool empty;
+        bool focus;
+        bool hintShown;
+        bool cursorShown;
+    } cases[] = {
+        {"код", true, true, true, false},  {"код", true, false, true, false},
+        {"код", false, true, false, true}, {"код", false, false, false, false},
+        {"", true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        WidgetAppFieldModel field;
+        field.setHintText(QString::fromUtf8(c.hint));
+        field.setEmpty(c.empty);
+        field.setHasFocus(c.focus);
+        EXPECT_EQ(field.hintShown(), c.hintShown) << c.hint << c.empty << c.focus;
+        EXPECT_EQ(field.cursorShown(), c.cursorShown) << c.hint << c.empty << c.focus;
+    }
+}
+
 TEST_F(WidgetKitTest, TheIconProviderFillsTheDrawnPartsWithTheTint) {
     TintedIconProvider provider;
     QSize size;

@@ -6,32 +6,41 @@ import Lumeno.Support
 Column {
     id: block
 
+    // The panel's text size; 0 keeps the toolkit's.
+    property real textSize: 0
+
     spacing: model.spacing
-    palette.windowText: model.textColor
-    palette.text: model.textColor
-    palette.base: model.fieldColor
 
     WidgetDebugFigmaModel {
         id: model
+        textSize: block.textSize
     }
 
     Label {
+        objectName: "figmaUrlLabel"
         width: block.width
         text: model.urlLabel
         wrapMode: Text.Wrap
+        color: model.textColor
+        font: model.font
     }
 
     TextField {
         objectName: "figmaUrlField"
         width: block.width
         text: model.url
+        color: model.textColor
+        font: model.font
         inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
         onTextEdited: model.setUrl(text)
+        background: Rectangle { color: model.fieldColor }
     }
 
     Switch {
         objectName: "figmaEnabledSwitch"
         text: model.enabledLabel
+        font: model.font
+        palette.windowText: model.textColor
         checked: model.isEnabled
         onToggled: model.setEnabled(checked)
     }

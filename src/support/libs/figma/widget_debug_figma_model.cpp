@@ -1,5 +1,7 @@
 #include "support/libs/figma/widget_debug_figma_model.h"
 
+#include <QGuiApplication>
+
 #include "support/app/di.h"
 #include "support/libs/figma/tools_figma.h"
 #include "support/tools/tools_event_bus.h"
@@ -9,6 +11,18 @@ WidgetDebugFigmaModel::WidgetDebugFigmaModel(QObject* parent) : QObject(parent) 
     const auto figma = di.get<ToolsFigma>();
     url_ = figma->getFigmaUrl();
     isEnabled_ = figma->isFigmaEnabled();
+}
+
+void WidgetDebugFigmaModel::setTextSize(qreal size) {
+    if (size == textSize_) return;
+    textSize_ = size;
+    emit fontChanged();
+}
+
+QFont WidgetDebugFigmaModel::font() const {
+    QFont font = QGuiApplication::font();
+    if (textSize_ > 0) font.setPixelSize(qRound(textSize_));
+    return font;
 }
 
 void WidgetDebugFigmaModel::setUrl(const QString& text) {

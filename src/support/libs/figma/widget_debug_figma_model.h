@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -18,6 +19,9 @@ class WidgetDebugFigmaModel : public QObject {
     Q_PROPERTY(QColor textColor READ textColor CONSTANT)
     Q_PROPERTY(QColor fieldColor READ fieldColor CONSTANT)
     Q_PROPERTY(qreal spacing READ spacing CONSTANT)
+    // The panel's (scaled) text size; 0 keeps the toolkit's.
+    Q_PROPERTY(qreal textSize READ textSize WRITE setTextSize NOTIFY fontChanged)
+    Q_PROPERTY(QFont font READ font NOTIFY fontChanged)
 
 public:
     explicit WidgetDebugFigmaModel(QObject* parent = nullptr);
@@ -29,6 +33,9 @@ public:
     QColor textColor() const { return QColor(0xFF, 0xFF, 0xFF); }
     QColor fieldColor() const { return QColor(0xFF, 0xFF, 0xFF, 0x14); }
     qreal spacing() const { return 8; }
+    qreal textSize() const { return textSize_; }
+    void setTextSize(qreal size);
+    QFont font() const;
 
     // Starts the fetch of the typed address (not awaited).
     Q_INVOKABLE void setUrl(const QString& text);
@@ -36,8 +43,10 @@ public:
 
 signals:
     void changed();
+    void fontChanged();
 
 private:
     QString url_;
     bool isEnabled_ = false;
+    qreal textSize_ = 0;
 };

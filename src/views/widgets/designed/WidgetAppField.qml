@@ -30,6 +30,7 @@ Column {
         showError: field.showError
         isError: field.isError
         hasFocus: input.activeFocus
+        isEmpty: input.text.length === 0
         underlineColor: field.underlineColor
     }
 
@@ -60,7 +61,7 @@ Column {
         enabled: field.isEnabled
         horizontalAlignment: TextInput.AlignHCenter
         inputMethodHints: Qt.ImhNoAutoUppercase
-        cursorDelegate: Rectangle { width: 2; color: field.textColor; visible: input.cursorVisible }
+        cursorDelegate: Rectangle { width: 2; color: field.textColor; visible: input.cursorVisible && model.cursorShown }
         color: field.textColor
         font: field.textStyle ? field.textStyle.font : Qt.font({})
         clip: true
@@ -69,7 +70,7 @@ Column {
         Text {
             objectName: "fieldHint"
             anchors.fill: parent
-            visible: input.text.length === 0
+            visible: model.hintShown
             text: model.hint
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
