@@ -2,6 +2,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "app/libs/extensions/num_extensions.h"
 #include "edge_png.h"
 #include "peers/fake_http_peer.h"
 #include "promo_services.h"
@@ -53,7 +54,8 @@ protected:
         shortName.imageUrl = url("/promo.png");
         Promotion longName;
         longName.name = QStringLiteral(
-            "Второй десерт @GENERAL@в подарок@GENERAL@ при заказе от 1 500 ₽ "
+            "Второй десерт @GENERAL@в подарок@GENERAL@ при заказе от 1 500 "
+            "₽ "
             "каждый "
             "будний "
             "день");
@@ -127,6 +129,24 @@ TEST_F(PromoBarTest, PagesOfEveryVariantAtTheThreeSizes) {
                                    .arg(item));
             }
         }
+    }
+}
+
+// The dots keep to the pager's own bottom edge, below the modern card's bottom inset and its chips.
+TEST_F(PromoBarTest, TheIndicatorSitsAboveThePagerBottomInEveryVariant) {
+    auto pushed = pushPager(promotions(), recommendations());
+    resizeTo(1280, 1024);
+    const std::pair<const char*, double> gaps[] = {{"basic", 20}, {"classic", 10}, {"modern", 20}};
+    for (const auto& [preset, gap] : gaps) {
+        di.get<ServiceZarvinDesign>()->setDesignConfigType(QString::fromLatin1(preset));
+        settle();
+        QQuickItem* bar = find("promoBarUnderTest");
+        QQuickItem* indicator = find("promoIndicator");
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(indicator, nullptr);
+        const double barBottom = bar->mapToScene(QPointF(0, bar->height())).y();
+        const double dotsBottom = indicator->mapToScene(QPointF(0, indicator->height())).y();
+        EXPECT_NEAR(barBottom - dotsBottom, NumExtensions::h(gap), 0.5) << preset;
     }
 }
 

@@ -199,7 +199,7 @@ Item {
         visible: barModel.count > 1
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: barModel.indicatorBottom + barModel.pageInsetY
+        anchors.bottomMargin: barModel.indicatorBottom
         count: barModel.count
         currentIndex: root.currentIndex
     }
