@@ -2,7 +2,7 @@
 
 #include <QQmlEngine>
 
-#include "support/debug/debug_icon_provider.h"
+#include "support/tools/tinted_icon_provider.h"
 #include "support/debug/debug_payload.h"
 #include "support/tools/tools_navigator.h"
 
@@ -19,11 +19,11 @@ void DebugOverlayModel::setIconColor(const QColor& color) {
 }
 
 QString DebugOverlayModel::iconSource() const {
-    return DebugIconProvider::source(QStringLiteral("assets/icons/debug.svg"), iconColor_);
+    return TintedIconProvider::source(QStringLiteral("assets/icons/debug.svg"), iconColor_);
 }
 
 void DebugOverlayModel::classBegin() {
-    DebugIconProvider::install(qmlEngine(this));
+    TintedIconProvider::install(qmlEngine(this));
 }
 
 void DebugOverlayModel::hide() {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/share_sheet.h"
-#include "support/debug/debug_icon_provider.h"
+#include "support/tools/tinted_icon_provider.h"
 #include "support/utils/async.h"
 
 void ScreenDebugDataModel::setPayload(const QVariant& payload) {
@@ -16,15 +16,15 @@ void ScreenDebugDataModel::setPayload(const QVariant& payload) {
 }
 
 QString ScreenDebugDataModel::backIcon() {
-    return DebugIconProvider::source(QStringLiteral("assets/icons/arrow_back.svg"), Qt::white);
+    return TintedIconProvider::source(QStringLiteral("assets/icons/arrow_back.svg"), Qt::white);
 }
 
 QString ScreenDebugDataModel::shareIcon() {
-    return DebugIconProvider::source(QStringLiteral("assets/icons/upload.svg"), Qt::white);
+    return TintedIconProvider::source(QStringLiteral("assets/icons/upload.svg"), Qt::white);
 }
 
 void ScreenDebugDataModel::classBegin() {
-    DebugIconProvider::install(qmlEngine(this));
+    TintedIconProvider::install(qmlEngine(this));
 }
 
 void ScreenDebugDataModel::onSearchChanged(const QString& text) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
-#include "views/widgets/designed/tinted_icon_provider.h"
+#include "support/tools/tinted_icon_provider.h"
 #include "views/widgets/designed/widget_app_button_model.h"
 #include "views/widgets/designed/widget_app_divider_model.h"
 #include "views/widgets/designed/widget_app_field_model.h"

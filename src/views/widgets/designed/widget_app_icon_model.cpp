@@ -3,7 +3,7 @@
 #include <QQmlEngine>
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
-#include "views/widgets/designed/tinted_icon_provider.h"
+#include "support/tools/tinted_icon_provider.h"
 
 WidgetAppIconModel::WidgetAppIconModel(QObject* parent) : DesignedViewModel(parent) {
     read();

@@ -1,4 +1,4 @@
-#include "views/widgets/designed/tinted_icon_provider.h"
+#include "support/tools/tinted_icon_provider.h"
 
 #include <QPainter>
 #include <QQmlEngine>
