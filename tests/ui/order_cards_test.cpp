@@ -8,6 +8,8 @@
 #include "peers/fake_http_peer.h"
 #include "platform/image_cache.h"
 #include "support/libs/json_models/json_reader.h"
+#include "support/libs/logger/logger.h"
+#include "support/libs/logger/logger_setup.h"
 #include "ui/ui_fixture.h"
 #include "views/views_qml.h"
 
@@ -99,6 +101,29 @@ TEST_F(OrderCardsTest, OpenOrderOfTwoHundredLinesScrollsToItsEnd) {
         AppUi::navigatorKey()->pop();
         settle();
     }
+}
+
+// The list keeps the delegates of unchanged lines: their price cells measure again for the new order,
+// so the common price width is found again.
+TEST_F(OrderCardsTest, KeptLinesMeasureTheirPricesAgain) {
+    registerLogger(false);
+    const auto completions = [] {
+        int count = 0;
+        for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash())
+            count += entry.entry.message.contains(QStringLiteral("Orders fullCreated maxWidth[")) ? 1 : 0;
+        return count;
+    };
+    Json context = fixture("context_three_lines.json");
+    setContext(context);
+    QQuickItem* page = open(1024, 768, {});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(completions(), 1);
+    context["order"]["orderItems"][1]["primary"]["name"] = "Борщ";
+    setContext(context);
+    settle(300);
+    EXPECT_EQ(completions(), 2);
+    AppUi::navigatorKey()->pop();
+    settle();
 }
 
 TEST_F(OrderCardsTest, ThreeLinesWithTheAnonymousCard) {

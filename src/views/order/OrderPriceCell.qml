@@ -22,6 +22,20 @@ Item {
         OrderText { text: " ₽"; textStyle: cell.textStyle; color: cell.currencyColor }
     }
 
+    // Once per generation of the controller; a cell the list let go of (no longer in a window) is not
+    // counted.
+    property int measuredGeneration: -1
+    function measure(kept) {
+        if (!cell || !cell.measured || measuredGeneration === controller.generation) return
+        if (kept && !cell.Window.window) return
+        measuredGeneration = controller.generation
+        controller.checkWidth(cell.width)
+    }
+
     // Measured after the frame that laid it out.
-    Component.onCompleted: Qt.callLater(() => { if (cell && cell.measured) cell.controller.checkWidth(cell.width) })
+    Component.onCompleted: Qt.callLater(() => { if (cell) cell.measure(false) })
+    Connections {
+        target: cell.controller
+        function onGenerationChanged() { Qt.callLater(() => { if (cell) cell.measure(true) }) }
+    }
 }

@@ -43,8 +43,8 @@ QString OrderLinesModel::kindName(OrderRow::Kind kind) {
 
 void OrderLinesModel::setLines(const QList<OrderItem>& items, const QColor& modifierAmount,
                                const QColor& modifierAmountDim) {
-    beginResetModel();
-    lines_.clear();
+    QList<QVariantList> next;
+    next.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         QVariantList rows;
         for (const OrderRow& row : WidgetOrderItem::rows(items.at(i), i == 0, i == items.size() - 1)) {
@@ -59,9 +59,49 @@ void OrderLinesModel::setLines(const QList<OrderItem>& items, const QColor& modi
                            row.costPositive ? modifierAmount : modifierAmountDim);
             rows << map;
         }
-        lines_ << rows;
+        next << rows;
     }
-    endResetModel();
+    applyDifference(std::move(next));
+}
+
+void OrderLinesModel::applyDifference(QList<QVariantList> next) {
+    // A new context mostly repeats the order: only the lines between the common start and the common
+    // end change, so the list keeps the delegates of the others.
+    const qsizetype oldCount = lines_.size();
+    const qsizetype newCount = next.size();
+    qsizetype head = 0;
+    while (head < oldCount && head < newCount && lines_.at(head) == next.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < oldCount - head && tail < newCount - head &&
+           lines_.at(oldCount - 1 - tail) == next.at(newCount - 1 - tail))
+        ++tail;
+    const qsizetype oldMiddle = oldCount - head - tail;
+    const qsizetype newMiddle = newCount - head - tail;
+    const qsizetype replaced = std::min(oldMiddle, newMiddle);
+
+    for (qsizetype i = head; i < head + replaced; ++i) lines_[i] = next.at(i);
+    if (replaced > 0)
+        emit dataChanged(index(static_cast<int>(head)), index(static_cast<int>(head + replaced - 1)),
+                         {RowsRole});
+    if (newMiddle > oldMiddle) {
+        const qsizetype first = head + replaced;
+        beginInsertRows({}, static_cast<int>(first), static_cast<int>(head + newMiddle - 1));
+        for (qsizetype i = first; i < head + newMiddle; ++i) lines_.insert(i, next.at(i));
+        endInsertRows();
+    } else if (oldMiddle > newMiddle) {
+        const qsizetype first = head + replaced;
+        beginRemoveRows({}, static_cast<int>(first), static_cast<int>(head + oldMiddle - 1));
+        lines_.remove(first, oldMiddle - newMiddle);
+        endRemoveRows();
+    }
+    // The first and last marks move with the count.
+    if (oldCount != newCount && newCount > 0) {
+        for (qsizetype i : {qsizetype(0), qsizetype(1), newCount - 2, newCount - 1}) {
+            if (i < 0 || i >= newCount) continue;
+            emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)),
+                             {IsFirstRole, IsLastRole});
+        }
+    }
 }
 
 WidgetOrderModel::WidgetOrderModel(QObject* parent)

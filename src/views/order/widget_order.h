@@ -25,7 +25,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Replaces every line; modifier amounts take their colour by whether their cost is above 0.
+    // Sets the lines, changing, inserting and removing only the entries that differ; modifier amounts take
+    // their colour by whether their cost is above 0.
     void setLines(const QList<OrderItem>& items, const QColor& modifierAmount,
                   const QColor& modifierAmountDim);
     const QList<QVariantList>& lines() const { return lines_; }
@@ -33,6 +34,8 @@ public:
     static QString kindName(OrderRow::Kind kind);
 
 private:
+    void applyDifference(QList<QVariantList> next);
+
     QList<QVariantList> lines_;
 };
 

@@ -145,5 +145,7 @@ void WidgetOrderItemPriceWidthController::reset() {
     expectedCellCount_ = 0;
     measuredCellCount_ = 0;
     completed_ = false;
+    ++generation_;
     if (wasCompleted) emit changed();
+    emit generationChanged();
 }

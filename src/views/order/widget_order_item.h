@@ -55,6 +55,8 @@ class WidgetOrderItemPriceWidthController : public QObject {
     // else 70 scaled by width.
     Q_PROPERTY(qreal minWidth READ minWidth NOTIFY changed)
     Q_PROPERTY(bool completed READ completed NOTIFY changed)
+    // Raised at each reset: cells kept from the previous order measure again.
+    Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
 
 public:
     explicit WidgetOrderItemPriceWidthController(QObject* parent = nullptr) : QObject(parent) {}
@@ -63,6 +65,7 @@ public:
     bool completed() const { return completed_; }
     qreal maxPriceWidth() const { return maxPriceWidth_; }
     int expectedCellCount() const { return expectedCellCount_; }
+    int generation() const { return generation_; }
     int measuredCellCount() const { return measuredCellCount_; }
     void setExpectedCellCount(int count) { expectedCellCount_ = count; }
 
@@ -72,8 +75,10 @@ public:
 
 signals:
     void changed();
+    void generationChanged();
 
 private:
+    int generation_ = 0;
     qreal maxPriceWidth_ = 0;
     int expectedCellCount_ = 0;
     int measuredCellCount_ = 0;

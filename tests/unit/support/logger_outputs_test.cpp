@@ -67,6 +67,33 @@ TEST(ConsoleOutput, KeepsLongMessagesWhole) {
     EXPECT_EQ(console.getCash().front().lines.front().size(), 6000);
 }
 
+// Whatever the console keeps, it hands back the printed lines and the entries it was given.
+TEST(ConsoleOutput, GivesBackTheLinesAndEntriesItWasGiven) {
+    const QString longMessage = QStringLiteral("[ServiceRabbit.onMessage] Received ") + QString(40000, 'y');
+    const auto now = Clock::instance().now();
+    const OutputEntry entries[] = {
+        {{"2026-01-01 10:00:00.000 [D] " + longMessage}, {LogLevel::debug, longMessage, std::nullopt, now}},
+        {{"2026-01-01 10:00:00.000 [E] " + longMessage + "  ERROR: boom"},
+         {LogLevel::error, longMessage, QStringLiteral("boom"), now}},
+        {{longMessage}, {LogLevel::info, longMessage, std::nullopt, now}},
+        {{"short"}, {LogLevel::info, "short", std::nullopt, now}},
+        {{"no message here"}, {LogLevel::info, longMessage, std::nullopt, now}},
+        {{}, {LogLevel::info, longMessage, std::nullopt, now}},
+        {{"two", "lines " + longMessage}, {LogLevel::info, longMessage, std::nullopt, now}},
+    };
+    LimitedConsoleOutput console;
+    for (const auto& entry : entries) console.output(entry);
+    const auto cash = console.getCash();
+    ASSERT_EQ(cash.size(), std::size(entries));
+    for (size_t i = 0; i < cash.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cash[i].lines, entries[i].lines);
+        EXPECT_EQ(cash[i].entry.message, entries[i].entry.message);
+        EXPECT_EQ(cash[i].entry.error, entries[i].entry.error);
+        EXPECT_EQ(cash[i].entry.level, entries[i].entry.level);
+    }
+}
+
 // ---- file output
 
 class FileOutputTest : public ::testing::Test {

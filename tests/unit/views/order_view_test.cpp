@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <functional>
 
 #include "app/tools/tools_mapper_decimal.h"
 #include "view_model_fixture.h"
@@ -315,4 +316,63 @@ TEST_F(OrderViewTest, SummaryWithoutContextAndWithoutDiscount) {
     setDesign("modern");
     EXPECT_EQ(summary.discountColor(), QColor(0xFF, 0xDC, 0x60));
     EXPECT_EQ(summary.look()["totalColor"].value<QColor>(), QColor(0xFF, 0xDC, 0x60));
+}
+
+TEST_F(OrderViewTest, ANewContextChangesOnlyTheLinesThatDiffer) {
+    const Json base = fixtureJson("context_three_lines.json");
+    Json extraLine = base["order"]["orderItems"][1];
+    extraLine["primary"]["name"] = "Чай";
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        int inserted, removed, changed;  // rows, -1: none
+        int count;
+    };
+    const Case cases[] = {
+        {"one more line in the middle", [&](Json& items) { items.insert(items.begin() + 1, extraLine); }, 1,
+         -1, -1, 4},
+        {"a line less", [](Json& items) { items.erase(items.begin() + 1); }, -1, 1, -1, 2},
+        {"a renamed line", [](Json& items) { items[1]["primary"]["name"] = "Борщ"; }, -1, -1, 1, 3},
+        {"the same order", [](Json&) {}, -1, -1, -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setContext(base);
+        WidgetOrderModel order;
+        order.componentComplete();
+        OrderLinesModel& lines = *order.lines();
+        QList<QVariant> before;
+        for (int i = 0; i < lines.rowCount(); ++i)
+            before << lines.data(lines.index(i), OrderLinesModel::RowsRole);
+
+        QSignalSpy resets(&lines, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&lines, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removes(&lines, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changes(&lines, &QAbstractItemModel::dataChanged);
+        Json next = base;
+        c.edit(next["order"]["orderItems"]);
+        setContext(next);
+
+        EXPECT_EQ(resets.size(), 0);
+        ASSERT_EQ(lines.rowCount(), c.count);
+        ASSERT_EQ(inserts.size(), c.inserted < 0 ? 0 : 1);
+        if (c.inserted >= 0) {
+            EXPECT_EQ(inserts[0][1].toInt(), c.inserted);
+            EXPECT_EQ(inserts[0][2].toInt(), c.inserted);
+        }
+        ASSERT_EQ(removes.size(), c.removed < 0 ? 0 : 1);
+        if (c.removed >= 0) EXPECT_EQ(removes[0][1].toInt(), c.removed);
+        // Rows content changes only where a line changed; the first and last marks may be re-read.
+        QList<int> rowsChanged;
+        for (const auto& signal : changes) {
+            const auto roles = signal[2].value<QList<int>>();
+            if (roles.contains(OrderLinesModel::RowsRole)) rowsChanged << signal[0].toModelIndex().row();
+        }
+        EXPECT_EQ(rowsChanged, c.changed < 0 ? QList<int>{} : QList<int>{c.changed});
+        // The first line and the last one are the same as before in every case.
+        EXPECT_EQ(lines.data(lines.index(0), OrderLinesModel::RowsRole), before.front());
+        EXPECT_EQ(lines.data(lines.index(c.count - 1), OrderLinesModel::RowsRole), before.back());
+        EXPECT_TRUE(lines.data(lines.index(c.count - 1), OrderLinesModel::IsLastRole).toBool());
+        EXPECT_FALSE(lines.data(lines.index(c.count - 2), OrderLinesModel::IsLastRole).toBool());
+    }
 }

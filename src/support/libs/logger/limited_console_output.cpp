@@ -1,9 +1,42 @@
 #include "support/libs/logger/limited_console_output.h"
 
+namespace {
+
+// Short messages are not worth the search.
+constexpr qsizetype kSharedMessageLength = 256;
+
+}  // namespace
+
 void LimitedConsoleOutput::output(const OutputEntry& entry) {
-    cash_.push_back(entry);
+    Record record{entry.entry, {}, {}, {}, false};
+    const QString& message = entry.entry.message;
+    qsizetype at = -1;
+    if (entry.lines.size() == 1 && message.size() >= kSharedMessageLength)
+        at = QStringView(entry.lines.front()).indexOf(QStringView(message));
+    if (at >= 0) {
+        const QString& line = entry.lines.front();
+        record.before = line.left(at);
+        record.after = line.mid(at + message.size());
+        record.aroundMessage = true;
+    } else {
+        record.lines = entry.lines;
+    }
+    cash_.push_back(std::move(record));
     if (cash_.size() > static_cast<size_t>(maxCashSize)) {
         const size_t keep = maxCashSize - maxCashSize / 10;
         cash_.erase(cash_.begin(), cash_.begin() + static_cast<std::ptrdiff_t>(cash_.size() - keep));
     }
+}
+
+std::vector<OutputEntry> LimitedConsoleOutput::getCash() const {
+    std::vector<OutputEntry> out;
+    out.reserve(cash_.size());
+    for (const Record& record : cash_) {
+        if (!record.aroundMessage) {
+            out.push_back({record.lines, record.entry});
+        } else {
+            out.push_back({{record.before + record.entry.message + record.after}, record.entry});
+        }
+    }
+    return out;
 }

@@ -14,9 +14,19 @@ public:
     void output(const OutputEntry& entry) override;
 
     // The kept entries, oldest first.
-    std::vector<OutputEntry> getCash() const { return {cash_.begin(), cash_.end()}; }
+    std::vector<OutputEntry> getCash() const;
     size_t size() const { return cash_.size(); }
 
 private:
-    std::deque<OutputEntry> cash_;
+    // A printed line holds the whole message (a received body can be tens of kilobytes): a record keeps
+    // the text around the message and shares the message with the entry instead of a second copy.
+    struct Record {
+        LogEntry entry;
+        QString before;
+        QString after;
+        QStringList lines;  // only when the lines are not one line around the message
+        bool aroundMessage = false;
+    };
+
+    std::deque<Record> cash_;
 };
