@@ -8,7 +8,7 @@ Rectangle {
     objectName: "screenDebugData"
 
     required property var payload
-    color: "black"
+    color: vm.pageColor
 
     ScreenDebugDataModel {
         id: vm
@@ -33,7 +33,7 @@ Rectangle {
             elide: Text.ElideLeft
             textFormat: Text.PlainText
             text: vm.title
-            color: "white"
+            color: vm.textColor
             font.pixelSize: 20
         }
     }
@@ -57,7 +57,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             placeholderText: vm.searchHint
             placeholderTextColor: vm.hintColor
-            color: "white"
+            color: vm.textColor
             font.pixelSize: 16
             background: Rectangle { color: vm.fieldColor; radius: 4 }
             onTextEdited: vm.onSearchChanged(text)

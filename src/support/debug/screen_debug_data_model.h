@@ -21,6 +21,8 @@ class ScreenDebugDataModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString backIcon READ backIcon CONSTANT)
     Q_PROPERTY(QString shareIcon READ shareIcon CONSTANT)
     Q_PROPERTY(QString searchHint READ searchHint CONSTANT)
+    Q_PROPERTY(QColor pageColor READ pageColor CONSTANT)
+    Q_PROPERTY(QColor textColor READ textColor CONSTANT)
     Q_PROPERTY(QColor fieldColor READ fieldColor CONSTANT)
     Q_PROPERTY(QColor hintColor READ hintColor CONSTANT)
 
@@ -36,6 +38,9 @@ public:
     static QString backIcon();
     static QString shareIcon();
     static QString searchHint() { return QStringLiteral("Поиск"); }
+    // A black page with white text, whatever the design variant.
+    static QColor pageColor() { return Qt::black; }
+    static QColor textColor() { return Qt::white; }
     static QColor fieldColor() { return {255, 255, 255, 31}; }
     static QColor hintColor() { return {255, 255, 255, 120}; }
 
