@@ -11,7 +11,7 @@ PACKAGES=(
   qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtquick-dialogs
   qml6-module-qt5compat-graphicaleffects qml6-module-qtqml-models qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libgmp-dev libsodium-dev libicu-dev
-  libboost-stacktrace-dev librabbitmq-dev amqp-tools rabbitmq-server libzint-dev
+  librabbitmq-dev amqp-tools rabbitmq-server libzint-dev
   xvfb xauth x11-utils x11-apps xdotool zbar-tools locales libgtest-dev libgmock-dev libbenchmark-dev openssl
   fonts-dejavu-core python3-pil
 )

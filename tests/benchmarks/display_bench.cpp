@@ -7,6 +7,7 @@
 //   display_bench                       everything, with a 60 s soak
 //   display_bench --soak-seconds 3600   the hour by hand
 //   display_bench --soak-only --soak-seconds 20   what CI runs
+//   DISPLAY_BENCH_WRAPPER="heaptrack -o /tmp/display" display_bench --soak-only   under a profiler
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -176,9 +177,13 @@ void Bench::startDisplay() {
     env.insert("LUMENO_FRAME_PROBE", "1");
     display.setProcessEnvironment(env);
     display.setProcessChannelMode(QProcess::SeparateChannels);
-    display.setStandardErrorFile(QProcess::nullDevice());
+    display.setStandardErrorFile(qEnvironmentVariable("DISPLAY_BENCH_STDERR", QProcess::nullDevice()));
     QObject::connect(&display, &QProcess::readyReadStandardOutput, [this] { readOutput(); });
-    display.start(QStringLiteral(LUMENO_BINARY), {QString::fromStdString(payload.dump())});
+    // DISPLAY_BENCH_WRAPPER runs the display under a profiler ("heaptrack -o /tmp/display"); the
+    // figures read from /proc are then the wrapper's.
+    QStringList command = qEnvironmentVariable("DISPLAY_BENCH_WRAPPER").split(u' ', Qt::SkipEmptyParts);
+    command << QStringLiteral(LUMENO_BINARY) << QString::fromStdString(payload.dump());
+    display.start(command.takeFirst(), command);
     if (!display.waitForStarted(10000)) fail(QStringLiteral("the display did not start"));
 }
 
