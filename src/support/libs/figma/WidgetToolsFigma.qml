@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Lumeno.Support
 
 // Wraps the application: while the design overlay is on, the application is laid out in a
@@ -13,7 +12,11 @@ Item {
         id: model
     }
 
-    Component.onCompleted: Qt.callLater(() => model.measurePanel(panel.visible ? panel.height : 0))
+    Component.onCompleted: Qt.callLater(() => model.measurePanel(panelShown() ? panel.height : 0))
+
+    function panelShown() {
+        return panel.item !== null && panel.item.visible
+    }
 
     Item {
         id: mainArea
@@ -21,7 +24,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: panel.visible ? panel.top : parent.bottom
+        anchors.bottom: panelShown() ? panel.top : parent.bottom
         clip: model.isEnabled
 
         Item {
@@ -44,135 +47,26 @@ Item {
             opacity: model.alpha
         }
 
-        RoundButton {
-            objectName: "figmaShowPanel"
-            visible: model.isEnabled && !model.isPanelShown
+        Loader {
+            objectName: "figmaShowPanelSlot"
+            active: model.isEnabled
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             anchors.margins: 10
-            icon.source: "qrc:/assets/icons/arrow_up.24.svg"
-            icon.color: "white"
-            palette.button: "red"
-            onClicked: model.setPanelShown(true)
+            Component.onCompleted: setSource(Qt.resolvedUrl("WidgetToolsFigmaShowButton.qml"), {model: model})
         }
     }
 
-    Rectangle {
+    // The controls come from their own files, loaded by address: the controls module then loads only
+    // while the overlay is on, not at every start.
+    Loader {
         id: panel
-        objectName: "figmaPanel"
-        visible: model.isEnabled && model.isPanelShown
-        color: "red"
+        objectName: "figmaPanelSlot"
+        active: model.isEnabled
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: controls.implicitHeight
-
-        BusyIndicator {
-            objectName: "figmaLoading"
-            visible: model.isLoading
-            running: visible
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 60 - height / 2
-        }
-
-        Text {
-            objectName: "figmaError"
-            visible: model.showsError
-            text: model.errorText
-            textFormat: Text.PlainText
-            color: "white"
-            wrapMode: Text.Wrap
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: model.panelPadding
-        }
-
-        Column {
-            id: controls
-            objectName: "figmaControls"
-            width: parent.width
-            opacity: model.controlsOpacity
-
-            Item {
-                width: parent.width
-                height: hide.implicitHeight
-
-                ToolButton {
-                    id: hide
-                    objectName: "figmaHidePanel"
-                    anchors.right: parent.right
-                    icon.source: "qrc:/assets/icons/arrow_down.24.svg"
-                    icon.color: "white"
-                    onClicked: model.setPanelShown(false)
-                }
-            }
-
-            Row {
-                width: parent.width
-                leftPadding: model.panelPadding
-                rightPadding: model.panelPadding
-                spacing: model.panelPadding
-
-                Label {
-                    id: offsetLabel
-                    text: model.topOffsetLabel
-                    color: "white"
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Button {
-                    id: minus
-                    objectName: "figmaMinus"
-                    text: "−"
-                    onPressed: model.startPressTimer(false)
-                    onReleased: model.stopPressTimer()
-                    onCanceled: model.stopPressTimer()
-                }
-                Slider {
-                    objectName: "figmaTopOffset"
-                    width: parent.width - parent.leftPadding - parent.rightPadding - 3 * parent.spacing - offsetLabel.width - minus.width - plus.width
-                    from: model.topOffsetMin
-                    to: model.topOffsetMax
-                    value: model.topOffset
-                    onMoved: model.setTopOffset(value)
-                }
-                Button {
-                    id: plus
-                    objectName: "figmaPlus"
-                    text: "+"
-                    onPressed: model.startPressTimer(true)
-                    onReleased: model.stopPressTimer()
-                    onCanceled: model.stopPressTimer()
-                }
-            }
-
-            Row {
-                width: parent.width
-                leftPadding: model.panelPadding
-                rightPadding: model.panelPadding
-                spacing: model.panelPadding
-
-                Label {
-                    id: alphaLabel
-                    text: model.alphaLabel + " " + model.alphaText
-                    color: "white"
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Slider {
-                    objectName: "figmaAlpha"
-                    width: parent.width - parent.leftPadding - parent.rightPadding - parent.spacing - alphaLabel.width
-                    from: 0
-                    to: 1
-                    stepSize: 0.01
-                    value: model.alpha
-                    onMoved: model.setAlpha(value)
-                }
-            }
-
-            Item {
-                width: 1
-                height: 30
-            }
-        }
+        height: item ? item.implicitHeight : 0
+        Component.onCompleted: setSource(Qt.resolvedUrl("WidgetToolsFigmaPanel.qml"), {model: model})
     }
 }
