@@ -41,6 +41,8 @@ Rectangle {
                     anchors.fill: parent
                     source: page.url
                     fillMode: Image.PreserveAspectCrop
+                    // Decoded at the page's size: the slide then moves without scaling at every frame.
+                    sourceSize: Qt.size(page.width, page.height)
                     asynchronous: true
                     onStatusChanged: if (status === Image.Error) {
                         // The error view defers its rebuild, so both reports reach this page.

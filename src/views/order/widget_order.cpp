@@ -41,27 +41,53 @@ QString OrderLinesModel::kindName(OrderRow::Kind kind) {
     return {};
 }
 
+QVariantList OrderLinesModel::rowMaps(const QList<OrderRow>& rows) const {
+    QVariantList maps;
+    maps.reserve(rows.size());
+    for (const OrderRow& row : rows) {
+        QVariantMap map{
+            {QStringLiteral("kind"), kindName(row.kind)}, {QStringLiteral("indent"), row.indent},
+            {QStringLiteral("size"), row.size},           {QStringLiteral("name"), row.name},
+            {QStringLiteral("quantity"), row.quantity},   {QStringLiteral("amount"), row.amount},
+            {QStringLiteral("hasPrice"), row.hasPrice},
+        };
+        if (row.kind == OrderRow::Kind::Modifier)
+            map.insert(QStringLiteral("amountColor"),
+                       row.costPositive ? modifierAmount_ : modifierAmountDim_);
+        maps << map;
+    }
+    return maps;
+}
+
 void OrderLinesModel::setLines(const QList<OrderItem>& items, const QColor& modifierAmount,
                                const QColor& modifierAmountDim) {
+    const bool sameColours = modifierAmount == modifierAmount_ && modifierAmountDim == modifierAmountDim_;
+    modifierAmount_ = modifierAmount;
+    modifierAmountDim_ = modifierAmountDim;
+    const qsizetype oldCount = lines_.size();
+    const qsizetype newCount = items.size();
+    QList<QList<OrderRow>> nextRows;
+    nextRows.reserve(newCount);
     QList<QVariantList> next;
-    next.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        QVariantList rows;
-        for (const OrderRow& row : WidgetOrderItem::rows(items.at(i), i == 0, i == items.size() - 1)) {
-            QVariantMap map{
-                {QStringLiteral("kind"), kindName(row.kind)}, {QStringLiteral("indent"), row.indent},
-                {QStringLiteral("size"), row.size},           {QStringLiteral("name"), row.name},
-                {QStringLiteral("quantity"), row.quantity},   {QStringLiteral("amount"), row.amount},
-                {QStringLiteral("hasPrice"), row.hasPrice},
-            };
-            if (row.kind == OrderRow::Kind::Modifier)
-                map.insert(QStringLiteral("amountColor"),
-                           row.costPositive ? modifierAmount : modifierAmountDim);
-            rows << map;
+    next.reserve(newCount);
+    for (qsizetype i = 0; i < newCount; ++i) {
+        QList<OrderRow> rows = WidgetOrderItem::rows(items.at(i), i == 0, i == newCount - 1);
+        // The same line at the same place, or at the same place from the end (lines added or removed
+        // before it), keeps its maps.
+        const QVariantList* kept = nullptr;
+        if (sameColours) {
+            for (const qsizetype old : {i, i - newCount + oldCount}) {
+                if (old >= 0 && old < oldCount && rowsOf_.at(old) == rows) {
+                    kept = &lines_.at(old);
+                    break;
+                }
+            }
         }
-        next << rows;
+        next << (kept ? *kept : rowMaps(rows));
+        nextRows.push_back(std::move(rows));
     }
     applyDifference(std::move(next));
+    rowsOf_ = std::move(nextRows);
 }
 
 void OrderLinesModel::applyDifference(QList<QVariantList> next) {

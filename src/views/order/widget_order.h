@@ -35,8 +35,14 @@ public:
 
 private:
     void applyDifference(QList<QVariantList> next);
+    QVariantList rowMaps(const QList<OrderRow>& rows) const;
 
     QList<QVariantList> lines_;
+    // The rows each entry was made from and the colours they took: an unchanged line keeps its maps,
+    // so neither the maps are made again nor compared field by field.
+    QList<QList<OrderRow>> rowsOf_;
+    QColor modifierAmount_;
+    QColor modifierAmountDim_;
 };
 
 // The right column: title bar with the order number and the service icons, the lines, the promotion

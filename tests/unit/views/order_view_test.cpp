@@ -344,6 +344,8 @@ TEST_F(OrderViewTest, ANewContextChangesOnlyTheLinesThatDiffer) {
         QList<QVariant> before;
         for (int i = 0; i < lines.rowCount(); ++i)
             before << lines.data(lines.index(i), OrderLinesModel::RowsRole);
+        const QVariant* firstMaps = lines.lines().front().constData();
+        const QVariant* lastMaps = lines.lines().back().constData();
 
         QSignalSpy resets(&lines, &QAbstractItemModel::modelReset);
         QSignalSpy inserts(&lines, &QAbstractItemModel::rowsInserted);
@@ -372,7 +374,30 @@ TEST_F(OrderViewTest, ANewContextChangesOnlyTheLinesThatDiffer) {
         // The first line and the last one are the same as before in every case.
         EXPECT_EQ(lines.data(lines.index(0), OrderLinesModel::RowsRole), before.front());
         EXPECT_EQ(lines.data(lines.index(c.count - 1), OrderLinesModel::RowsRole), before.back());
+        // Kept lines keep their very maps, not equal new ones.
+        EXPECT_EQ(lines.lines().front().constData(), firstMaps);
+        EXPECT_EQ(lines.lines().back().constData(), lastMaps);
         EXPECT_TRUE(lines.data(lines.index(c.count - 1), OrderLinesModel::IsLastRole).toBool());
         EXPECT_FALSE(lines.data(lines.index(c.count - 2), OrderLinesModel::IsLastRole).toBool());
     }
+}
+
+TEST_F(OrderViewTest, NewModifierColoursReachTheKeptLines) {
+    const QList<OrderItem> items{
+        lineOf(
+            R"({"primary":{"name":"Суп","quantity":1,"cost":"450","modifiers":[{"name":"Сметана","quantity":1,"cost":30}]}})"),
+        lineOf(R"({"primary":{"name":"Чай","quantity":1,"cost":"100"}})")};
+    OrderLinesModel lines;
+    lines.setLines(items, QColor(Qt::red), QColor(Qt::gray));
+    QSignalSpy changes(&lines, &QAbstractItemModel::dataChanged);
+    lines.setLines(items, QColor(Qt::blue), QColor(Qt::gray));
+
+    ASSERT_EQ(changes.size(), 1);
+    QStringList colours;
+    for (const QVariant& row : lines.lines().front()) {
+        const QVariantMap map = row.toMap();
+        if (map.value(QStringLiteral("kind")) == QStringLiteral("modifier"))
+            colours << map.value(QStringLiteral("amountColor")).value<QColor>().name();
+    }
+    EXPECT_EQ(colours, QStringList{QColor(Qt::blue).name()});
 }
