@@ -35,7 +35,7 @@ inline bool waitUntil(Predicate done, int limitMs) {
     while (!done()) {
         // One more look after the limit: a slow check may have used it all up.
         if (waited.elapsed() > limitMs) return done();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        handleEventsFor(20);
     }
     return true;
 }

@@ -3,10 +3,19 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <functional>
 #include <stdexcept>
 
 #include "support/utils/async.h"
+
+// Handles the events that come within `ms`, sleeping while none does. (processEvents with a time
+// limit never sleeps: a wait built on it keeps a core busy.)
+inline void handleEventsFor(int ms) {
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, [] {});
+    wait.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 // Runs the loop until the task ends and returns its value or rethrows its error. (QCoro::waitFor
 // never returns when the task throws.) Gives up after `limit` of real time.
@@ -18,7 +27,7 @@ T awaitTask(Task<T> task, int limitMs = 30000) {
     waited.start();
     while (!outcome.isCompleted()) {
         if (waited.elapsed() > limitMs) throw std::runtime_error("awaitTask: the task did not end in time");
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        handleEventsFor(50);
     }
     auto future = outcome.future();
     return [](Future<T> f) -> T {
@@ -36,7 +45,7 @@ inline bool spinUntil(const std::function<bool()>& condition, int limitMs = 5000
     elapsed.start();
     while (!condition()) {
         if (elapsed.elapsed() >= limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        handleEventsFor(20);
     }
     return true;
 }
