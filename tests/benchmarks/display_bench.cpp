@@ -131,7 +131,7 @@ bool Bench::setUp() {
     if (!broker.start(&error)) fail(QStringLiteral("broker: ") + error);
     if (!backEnd.start()) fail(QStringLiteral("the fake back end did not start"));
     backEnd.password = QStringLiteral("bench-pass");
-    backEnd.createdTaskStatus = 0;
+    backEnd.createdTaskStatus = 1;  // the point of sale takes the subscription at once: no progress overlay
     backEnd.connectAnswer["rabbit_mq_config"] = Json{{"user", broker.user().toStdString()},
                                                      {"password", broker.password().toStdString()},
                                                      {"vhost", broker.vhost().toStdString()},
