@@ -8,7 +8,6 @@
 //   display_bench --soak-seconds 3600   the hour by hand
 //   display_bench --soak-only --soak-seconds 20   what CI runs
 //   DISPLAY_BENCH_WRAPPER="heaptrack -o /tmp/display" display_bench --soak-only   under a profiler
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -30,7 +29,9 @@
 
 #include "amqp_publisher.h"
 #include "await.h"
+#include "context_task.h"
 #include "display_environment.h"
+#include "edge_png.h"
 #include "peers/fake_back_end.h"
 #include "rabbit_broker.h"
 #include "support/libs/json_models/json_serializable_model.h"
@@ -84,11 +85,7 @@ QByteArray pngPicture(QColor colour) {
     QPainter painter(&image);
     painter.fillRect(100, 100, 600, 400, colour.darker(150));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 class Bench {
@@ -205,14 +202,7 @@ void Bench::waitUntilConsuming() {
 }
 
 QByteArray Bench::contextMessage(Json context) const {
-    Json data{{"id", "task-ctx"},
-              {"terminal_id", ownId.toStdString()},
-              {"component_key", "lumeno-app"},
-              {"relative_expiration", 60},
-              {"method", "lm_update_context"},
-              {"payload", std::move(context)},
-              {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}};
-    return QByteArray::fromStdString(Json{{"method", "create_task"}, {"data", data}}.dump());
+    return contextTaskMessage(ownId, std::move(context));
 }
 
 // The large context with one line renamed and the order number changed, so that each is a new view.

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "await.h"
+#include "context_task.h"
 #include "display_environment.h"
 #include "display_home.h"
 #include "peers/fake_back_end.h"
@@ -96,14 +97,7 @@ protected:
     bool running() const { return display.state() == QProcess::Running; }
 
     QByteArray contextMessage(Json context, const QDateTime& createdAt) const {
-        Json data{{"id", "task-ctx"},
-                  {"terminal_id", ownId.toStdString()},
-                  {"component_key", "lumeno-app"},
-                  {"relative_expiration", 60},
-                  {"method", "lm_update_context"},
-                  {"payload", std::move(context)},
-                  {"created_at", createdAt.toString(Qt::ISODateWithMs).toStdString()}};
-        return QByteArray::fromStdString(Json{{"method", "create_task"}, {"data", data}}.dump());
+        return contextTaskMessage(ownId, std::move(context), createdAt);
     }
 
     QProcess display;

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "await.h"
+#include "context_task.h"
 #include "display_environment.h"
 #include "display_home.h"
 #include "edge_png.h"
@@ -224,15 +225,7 @@ protected:
         static const QRegularExpression imageHost(QStringLiteral(R"(https://(img|images)\.example\.test/)"));
         QString text = QString::fromStdString(context.dump());
         text.replace(imageHost, images.baseUrl() + QLatin1Char('/'));
-        Json data{{"id", "task-ctx"},
-                  {"terminal_id", ownId.toStdString()},
-                  {"component_key", "lumeno-app"},
-                  {"relative_expiration", 60},
-                  {"method", "lm_update_context"},
-                  {"payload", Json::parse(text.toStdString())},
-                  {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}};
-        ASSERT_TRUE(broker().publish(
-            queue, QByteArray::fromStdString(Json{{"method", "create_task"}, {"data", data}}.dump())));
+        ASSERT_TRUE(broker().publish(queue, contextTaskMessage(ownId, Json::parse(text.toStdString()))));
     }
 
     // Unpaired: the connect dialog; the code typed and confirmed pairs, and the status dialog opens.

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
 #include "await.h"
+#include "edge_png.h"
 #include "peers/fake_http_peer.h"
 #include "support/app/app_support.h"
 #include "support/app/di.h"
@@ -29,11 +29,7 @@ struct Capture : LogOutput {
 QByteArray pngOf(int width, int height, QColor color) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 class ToolsFigmaTest : public ::testing::Test {

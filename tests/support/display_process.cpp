@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "await.h"
+#include "context_task.h"
 #include "display_environment.h"
 #include "display_home.h"
 #include "json_fixture.h"
@@ -97,13 +98,5 @@ QByteArray DisplayProcess::contextMessage(const QString& orderId) const {
     Json context = jsonFixture("context_small");
     context["terminalId"] = "pos-1";
     context["order"]["id"] = orderId.toStdString();
-    const Json data{
-        {"id", "task-ctx"},
-        {"terminal_id", ownId_.toStdString()},
-        {"component_key", "lumeno-app"},
-        {"relative_expiration", 60},
-        {"method", "lm_update_context"},
-        {"payload", context},
-        {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}};
-    return QByteArray::fromStdString(Json{{"method", "create_task"}, {"data", data}}.dump());
+    return contextTaskMessage(ownId_, std::move(context));
 }

@@ -1,8 +1,8 @@
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
 #include "await.h"
+#include "edge_png.h"
 #include "peers/fake_http_peer.h"
 #include "support/libs/figma/tools_figma.h"
 #include "support/tools/tools_event_bus.h"
@@ -31,11 +31,7 @@ QByteArray mockUpPng() {
     painter.setFont(font);
     painter.drawText(QRectF(40, 320, 350, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Mock-up"));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 // The real root frame with the design overlay around it, fed by a fake design service.

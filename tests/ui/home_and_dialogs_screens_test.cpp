@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -10,6 +9,7 @@
 #include "app/services/service_terminals.h"
 #include "await.h"
 #include "configs/config_product.h"
+#include "edge_png.h"
 #include "home_screen_services.h"
 #include "json_fixture.h"
 #include "peers/fake_http_peer.h"
@@ -134,11 +134,8 @@ TEST_F(HomeAndDialogsScreens, HomeScreenForEachKindOfContext) {
     ASSERT_TRUE(peer.start());
     QImage image(1024, 768, QImage::Format_RGB32);
     image.fill(QColor(0x2E, 0x7D, 0x5B));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    peer.answer("GET", QStringLiteral("/greeting.png"), ScriptedAnswer::text(200, png, "image/png"));
+    peer.answer("GET", QStringLiteral("/greeting.png"),
+                ScriptedAnswer::text(200, pngBytes(image), "image/png"));
     Json idle = jsonFixture("context_small");
     idle["orderOpened"] = false;
     idle["greetingPromoImages"] = Json::array({(peer.baseUrl() + "/greeting.png").toStdString()});
