@@ -195,7 +195,9 @@ void Bench::readOutput() {
 }
 
 void Bench::waitUntilConsuming() {
-    if (!spinUntil([&] { return broker.consumerTags(queue).contains(queue); }, 60000)) {
+    // A profiler slows the start down by far.
+    const int limitMs = qEnvironmentVariableIsEmpty("DISPLAY_BENCH_WRAPPER") ? 60000 : 600000;
+    if (!spinUntil([&] { return broker.consumerTags(queue).contains(queue); }, limitMs)) {
         fail(QStringLiteral("the display did not start consuming its queue"));
     }
     spinUntil([] { return false; }, 2000);  // let the start settle

@@ -94,6 +94,8 @@ TEST_F(OrderCardsTest, OpenOrderOfTwoHundredLinesScrollsToItsEnd) {
         setContext(context);
         settle(800);
         EXPECT_TRUE(list->property("atYEnd").toBool());
+        // No current item keeps the first line's delegate alive far above the end.
+        EXPECT_EQ(list->property("currentItem").value<QObject*>(), nullptr);
         EXPECT_TRUE(findItem(page, "serviceIcons")->isVisible());
         EXPECT_TRUE(findItem(page, "widgetAnonym")->isVisible());
         EXPECT_TRUE(findItem(page, "anonymQr")->isVisible());

@@ -50,7 +50,8 @@ QList<TextRun> WidgetAnonymModel::_getStyledTextSpans(const QString& text) {
 
 void WidgetAnonymModel::rebuild() {
     const auto held = context();
-    const Loyalty loyalty = currentOrder().loyalty;
+    const auto order = currentOrder();
+    const Loyalty& loyalty = order->loyalty;
     greeting_ = UpperCaseExtension::toUpperCaseIfDefault(loyalty.anonymousGreetingText);
     const QString loyaltyText = UpperCaseExtension::toUpperCaseIfDefault(loyalty.anonymousLoyaltyText);
     shown_ = held && !(greeting_.isEmpty() && loyaltyText.isEmpty());

@@ -5,7 +5,8 @@
 #include "support/tools/tools_mapper.h"
 
 void WidgetClientModel::rebuild() {
-    const Order order = currentOrder();
+    const auto heldOrder = currentOrder();
+    const Order& order = *heldOrder;
     const Loyalty& loyalty = order.loyalty;
     shown_ = order.client.has_value();
     // As sent: failed images do not count here.

@@ -76,7 +76,8 @@ QUrl WidgetProfileImageModel::placeholderSource() const {
 
 void WidgetProfileImageModel::rebuild() {
     RoundedImageProvider::install(this);
-    const Order order = currentOrder();
+    const auto heldOrder = currentOrder();
+    const Order& order = *heldOrder;
     const QUrl photo(order.client ? order.client->imageUrl : QString());
     photo_ = isHttp(photo) ? photo : QUrl();
     placeholder_ = getPlaceholder();

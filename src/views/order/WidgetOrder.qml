@@ -76,6 +76,8 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: vm.lines
             reuseItems: true
+            // No current item: it would keep the first line's delegate alive wherever the list stands.
+            currentIndex: -1
 
             // After a scroll to the end the list stays there while lazy rows settle its real height.
             property bool pinnedToEnd: false

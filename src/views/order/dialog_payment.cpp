@@ -10,7 +10,8 @@ QString DialogPaymentModel::withName(const QString& text, const QString& name) {
 }
 
 void DialogPaymentModel::rebuild() {
-    const Order order = currentOrder();
+    const auto heldOrder = currentOrder();
+    const Order& order = *heldOrder;
     const std::int64_t earned = order.loyalty.orderPointsEarned;
     paid_ = order.isPayed();
     // A client without a name still earns: the anonymous message with the bonus line.

@@ -157,7 +157,8 @@ int WidgetOrderModel::expectedCellCount(const Order& order) {
 }
 
 void WidgetOrderModel::build(bool handedOver) {
-    const Order order = currentOrder();
+    const auto heldOrder = currentOrder();
+    const Order& order = *heldOrder;
     if (handedOver) priceWidth_->reset();
     priceWidth_->setExpectedCellCount(expectedCellCount(order));
 
@@ -197,7 +198,7 @@ void WidgetOrderModel::build(bool handedOver) {
         bonusesLit ? buttonText.value_or(VARIANT_VALUE(color101010, colorDark808080, colorBasic202020))
                    : VARIANT_VALUE(colorPlainFFFFFF, colorPlain000000, colorPlain000000);
 
-    look_ = {
+    QVariantMap look{
         {QStringLiteral("titleBarColor"),
          VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060)},
         {QStringLiteral("titleStyle"), VARIANT_STYLE(styleName40, styleName50, styleName42)},
@@ -225,6 +226,10 @@ void WidgetOrderModel::build(bool handedOver) {
         {QStringLiteral("bonusesBackground"), bonusBackground},
         {QStringLiteral("bonusesText"), bonusText},
     };
+    if (look != look_) {
+        look_ = std::move(look);
+        emit lookChanged();
+    }
     emit changed();
     if (handedOver) emit scrollToEndRequested();
 }

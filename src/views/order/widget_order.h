@@ -62,8 +62,9 @@ class WidgetOrderModel : public ContextViewModel {
     Q_PROPERTY(QString bonusesHeading READ bonusesHeading NOTIFY changed)
     Q_PROPERTY(int bonusesPoints READ bonusesPoints NOTIFY changed)
     Q_PROPERTY(QString bonusesPrefix READ bonusesPrefix NOTIFY changed)
-    // Colours and text styles by name (see rebuild()).
-    Q_PROPERTY(QVariantMap look READ look NOTIFY changed)
+    // Colours and text styles by name (see rebuild()); notified only when they differ, since every
+    // laid-out row binds to them.
+    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
 
 public:
     explicit WidgetOrderModel(QObject* parent = nullptr);
@@ -88,6 +89,7 @@ public:
 
 signals:
     void changed();
+    void lookChanged();
     // A new order was handed over (not at the first build): the list shows its end.
     void scrollToEndRequested();
 

@@ -14,7 +14,8 @@ Decimal WidgetOrderSummaryModel::roundedTotal(const Order& order, RoundingRule r
 
 void WidgetOrderSummaryModel::rebuild() {
     const auto held = context();
-    const Order order = currentOrder();
+    const auto heldOrder = currentOrder();
+    const Order& order = *heldOrder;
     const RoundingRule rule = held ? held->roundingRule : RoundingRule::down;
 
     sumLabel_ = AppTranslates::orderSummaryName.toUpperCaseIfDefault();

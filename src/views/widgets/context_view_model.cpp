@@ -34,7 +34,10 @@ std::shared_ptr<const AppContext> ContextViewModel::context() {
     return di.get<ServiceAppContext>()->appContext();
 }
 
-Order ContextViewModel::currentOrder() {
-    const auto held = context();
-    return held && held->order ? *held->order : Order();
+std::shared_ptr<const Order> ContextViewModel::currentOrder() {
+    static const auto none = std::make_shared<const Order>();
+    auto held = context();
+    if (!held || !held->order) return none;
+    const Order* order = &*held->order;
+    return {std::move(held), order};
 }

@@ -44,8 +44,9 @@ public:
 
     // The current context, or null.
     static std::shared_ptr<const AppContext> context();
-    // The context's order, or an order with every default.
-    static Order currentOrder();
+    // The context's order, or an order with every default; it lives as long as the pointer, without a
+    // copy of the order's lines.
+    static std::shared_ptr<const Order> currentOrder();
 
 protected:
     // Re-reads the context and the design and notifies.

@@ -220,6 +220,30 @@ TEST_F(OrderViewTest, PromotionBlock) {
     EXPECT_EQ(WidgetAnimatedCounterModel::format(1500, 0, QStringLiteral(" ")), "1 500");
 }
 
+// Every laid-out row binds to the look: a context that leaves colours and styles as they were does not
+// notify it.
+TEST_F(OrderViewTest, TheLookIsNotifiedOnlyWhenItDiffers) {
+    setFixture("context_three_lines.json");
+    WidgetOrderModel order;
+    order.componentComplete();
+    QSignalSpy looks(&order, &WidgetOrderModel::lookChanged);
+    QSignalSpy changes(&order, &WidgetOrderModel::changed);
+    Json context = fixtureJson("context_three_lines.json");
+    context["order"]["number"] = "77";
+    setContext(context);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(looks.size(), 0);
+    EXPECT_TRUE(order.title().endsWith(" 77"));
+    // Lit promotions and another variant change it.
+    context["order"]["loyalty"] = Json::parse(R"({"loyaltyEnabled": true, "promotionsApplied": 1})");
+    setContext(context);
+    EXPECT_EQ(looks.size(), 1);
+    EXPECT_EQ(order.look()["promotionsBackground"].value<QColor>(), QColor(0xFF, 0x1E, 0x1E));
+    setDesign("classic");
+    EXPECT_EQ(looks.size(), 2);
+    EXPECT_EQ(order.look()["titleBarColor"].value<QColor>(), QColor(0xD1, 0xB1, 0x55));
+}
+
 TEST_F(OrderViewTest, SummaryRowsAndTheRoundedTotal) {
     setFixture("context_three_lines.json");
     WidgetOrderSummaryModel summary;
