@@ -278,8 +278,12 @@ void Bench::publishToFrame(int count) {
         large["order"]["orderItems"].size(), latencies.size(), percentile(latencies, 0.5),
         percentile(latencies, 0.9), p99, *std::max_element(latencies.begin(), latencies.end()),
         missed ? qPrintable(QStringLiteral(", %1 without a frame").arg(missed)) : "");
-    std::printf("with the 200-line order: peak RSS %.1f MB (goal <= 80 MB), RSS now %.1f MB\n",
-                statusMb(display.processId(), "VmHWM"), statusMb(display.processId(), "VmRSS"));
+    std::printf(
+        "with the 200-line order: peak RSS %.1f MB (goal <= 80 MB), RSS now %.1f MB (anonymous %.1f MB, "
+        "files %.1f MB, shared %.1f MB)\n",
+        statusMb(display.processId(), "VmHWM"), statusMb(display.processId(), "VmRSS"),
+        statusMb(display.processId(), "RssAnon"), statusMb(display.processId(), "RssFile"),
+        statusMb(display.processId(), "RssShmem"));
 }
 
 void Bench::soak(int seconds) {

@@ -57,11 +57,11 @@ protected:
 
     static std::shared_ptr<ServiceLogSender> sender() { return di.get<ServiceLogSender>(); }
     static void add(const QString& message, Clock::WallTime time) {
-        sender()->addLog(LogEntry{LogLevel::info, message, std::nullopt, time});
+        sender()->addLog(OutputEntry{{}, LogEntry{LogLevel::info, message, std::nullopt, time}});
     }
     static QStringList messages() {
         QStringList list;
-        for (const auto& event : sender()->buffer()) list << event->message;
+        for (const auto& event : sender()->buffer()) list << QString::fromUtf8(event->message);
         return list;
     }
     // The messages of one push, in order.

@@ -36,9 +36,9 @@ ServiceLogSender::~ServiceLogSender() {
     if (sendTimer_) sendTimer_->cancel();
 }
 
-void ServiceLogSender::addLog(LogEntry event) {
+void ServiceLogSender::addLog(const OutputEntry& event) {
     while (buffer_.size() >= maxBufferSize) buffer_.pop_front();
-    buffer_.push_back(std::make_shared<const LogEntry>(std::move(event)));
+    buffer_.push_back(std::make_shared<const KeptLogEntry>(KeptLogEntry::of(event)));
 }
 
 void ServiceLogSender::init() {
@@ -172,7 +172,7 @@ Task<void> ServiceLogSender::sendLogs() {
 
 void ServiceLogSender::onSuccessLogSend(const std::vector<Event>& batch) {
     // Each sent event once, by identity: events added during the push stay.
-    std::unordered_set<const LogEntry*> sent;
+    std::unordered_set<const KeptLogEntry*> sent;
     for (const Event& event : batch) sent.insert(event.get());
     std::erase_if(buffer_, [&sent](const Event& event) { return sent.erase(event.get()) > 0; });
     updateTimer();
@@ -224,7 +224,7 @@ std::optional<Clock::WallTime> ServiceLogSender::_parseOldestAcceptableTimestamp
 void LogSenderOutput::output(const OutputEntry& entry) {
     // Never through the logger: this runs inside a logging call.
     try {
-        if (di.isRegistered<ServiceLogSender>()) di.get<ServiceLogSender>()->addLog(entry.entry);
+        if (di.isRegistered<ServiceLogSender>()) di.get<ServiceLogSender>()->addLog(entry);
     } catch (const std::exception& error) {
         qCWarning(lcLogSender).noquote() << "log event not kept for the log store:" << error.what();
     }

@@ -23,7 +23,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcLogSender)
 // ones keep arriving.
 class ServiceLogSender {
 public:
-    using Event = std::shared_ptr<const LogEntry>;
+    using Event = std::shared_ptr<const KeptLogEntry>;
 
     static constexpr size_t maxBufferSize = 1001;
     static constexpr std::chrono::seconds sendPeriod{300};
@@ -37,7 +37,7 @@ public:
     ServiceLogSender& operator=(const ServiceLogSender&) = delete;
 
     // Drops the oldest events while the buffer is full, then appends. Never logs.
-    void addLog(LogEntry event);
+    void addLog(const OutputEntry& event);
 
     // Arms the push timer; the home screen calls it when it starts.
     void init();

@@ -22,7 +22,7 @@ class WidgetAnonymModel : public ContextViewModel {
     Q_PROPERTY(QString qrData READ qrData NOTIFY changed)
     // The QR code's own light ground (with its quiet zone); transparent where the card is light.
     Q_PROPERTY(QColor qrGround READ qrGround NOTIFY changed)
-    Q_PROPERTY(QVariantMap look READ look NOTIFY changed)
+    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
 
 public:
     explicit WidgetAnonymModel(QObject* parent = nullptr) : ContextViewModel(parent) {}
@@ -42,6 +42,7 @@ public:
 
 signals:
     void changed();
+    void lookChanged();
 
 protected:
     void rebuild() override;

@@ -21,7 +21,7 @@ void WidgetClientModel::rebuild() {
     pointsShown_ = loyalty.bonusEarnEnabled;
     pointsLabel_ = AppTranslates::pluralBonusZero.toString();
     pointsText_ = ToolsMapper::roundPrice_optionalDot(static_cast<double>(loyalty.clientPointsTotal));
-    look_ = {
+    QVariantMap look{
         {QStringLiteral("textColor"), VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000)},
         {QStringLiteral("labelStyle"), VARIANT_STYLE(styleSmall12, styleSmall12, styleSmall12)},
         {QStringLiteral("nameStyle"), VARIANT_STYLE(styleName40, styleName50, styleName42)},
@@ -30,5 +30,6 @@ void WidgetClientModel::rebuild() {
          VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
         {QStringLiteral("dividerThickness"), dividerSize()},
     };
+    if (replaceLook(look_, std::move(look))) emit lookChanged();
     emit changed();
 }

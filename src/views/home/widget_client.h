@@ -21,7 +21,7 @@ class WidgetClientModel : public ContextViewModel {
     Q_PROPERTY(QString pointsText READ pointsText NOTIFY changed)
     Q_PROPERTY(QString bottomText READ bottomText NOTIFY changed)
     Q_PROPERTY(bool bottomShown READ bottomShown NOTIFY changed)
-    Q_PROPERTY(QVariantMap look READ look NOTIFY changed)
+    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
 
 public:
     explicit WidgetClientModel(QObject* parent = nullptr) : ContextViewModel(parent) {}
@@ -39,6 +39,7 @@ public:
 
 signals:
     void changed();
+    void lookChanged();
 
 protected:
     void rebuild() override;

@@ -62,7 +62,7 @@ void DialogPaymentModel::rebuild() {
     const auto modernText = [light](const DesignConfigModern& v) {
         return light ? v.colorBasicF0F0F0() : v.colorBasic202020();
     };
-    look_ = {
+    QVariantMap look{
         {QStringLiteral("background"), background},
         {QStringLiteral("cardColor"),
          configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
@@ -81,5 +81,6 @@ void DialogPaymentModel::rebuild() {
         {QStringLiteral("successColor"),
          VARIANT_VALUE(colorSuccess42AF00, colorSuccess51CF5E, colorSuccess027F00)},
     };
+    if (replaceLook(look_, std::move(look))) emit lookChanged();
     emit changed();
 }

@@ -20,7 +20,7 @@ class DialogPaymentModel : public ContextViewModel {
     // Reference heights (scaled by height) of the gaps below the title and below the message.
     Q_PROPERTY(double gapAfterTitle READ gapAfterTitle NOTIFY changed)
     Q_PROPERTY(double gapAfterMessage READ gapAfterMessage NOTIFY changed)
-    Q_PROPERTY(QVariantMap look READ look NOTIFY changed)
+    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
 
 public:
     explicit DialogPaymentModel(QObject* parent = nullptr) : ContextViewModel(parent) {}
@@ -40,6 +40,7 @@ public:
 
 signals:
     void changed();
+    void lookChanged();
 
 protected:
     void rebuild() override;

@@ -226,10 +226,7 @@ void WidgetOrderModel::build(bool handedOver) {
         {QStringLiteral("bonusesBackground"), bonusBackground},
         {QStringLiteral("bonusesText"), bonusText},
     };
-    if (look != look_) {
-        look_ = std::move(look);
-        emit lookChanged();
-    }
+    if (replaceLook(look_, std::move(look))) emit lookChanged();
     emit changed();
     if (handedOver) emit scrollToEndRequested();
 }

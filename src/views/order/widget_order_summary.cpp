@@ -56,7 +56,7 @@ void WidgetOrderSummaryModel::rebuild() {
     totalValue_ = total.toDouble();
     totalDecimals_ = ToolsMapperDecimal::decimalPlaces(total);
 
-    look_ = {
+    QVariantMap look{
         {QStringLiteral("labelStyle"), VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14)},
         {QStringLiteral("textColor"), textColor},
         {QStringLiteral("sumColor"), VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasicF0F0F0)},
@@ -72,5 +72,6 @@ void WidgetOrderSummaryModel::rebuild() {
          VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
         {QStringLiteral("dividerThickness"), dividerSize()},
     };
+    if (replaceLook(look_, std::move(look))) emit lookChanged();
     emit changed();
 }

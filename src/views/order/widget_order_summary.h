@@ -26,7 +26,7 @@ class WidgetOrderSummaryModel : public ContextViewModel {
     Q_PROPERTY(QString totalLabel READ totalLabel NOTIFY changed)
     Q_PROPERTY(double totalValue READ totalValue NOTIFY changed)
     Q_PROPERTY(int totalDecimals READ totalDecimals NOTIFY changed)
-    Q_PROPERTY(QVariantMap look READ look NOTIFY changed)
+    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
 
 public:
     explicit WidgetOrderSummaryModel(QObject* parent = nullptr) : ContextViewModel(parent) {}
@@ -54,6 +54,7 @@ public:
 
 signals:
     void changed();
+    void lookChanged();
 
 protected:
     void rebuild() override;

@@ -53,6 +53,9 @@ protected:
     virtual void rebuild() = 0;
     // Builds again when the inputs were already set.
     void requestRebuild();
+    // Takes a new look (colours and text styles by name) and tells whether it differs from the held
+    // one: the bindings on a look re-run only when it is notified.
+    static bool replaceLook(QVariantMap& look, QVariantMap next);
 
 private:
     bool built_ = false;

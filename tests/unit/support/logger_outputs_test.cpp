@@ -80,6 +80,9 @@ TEST(ConsoleOutput, GivesBackTheLinesAndEntriesItWasGiven) {
         {{"no message here"}, {LogLevel::info, longMessage, std::nullopt, now}},
         {{}, {LogLevel::info, longMessage, std::nullopt, now}},
         {{"two", "lines " + longMessage}, {LogLevel::info, longMessage, std::nullopt, now}},
+        {{"[I] " + QString(300, QChar(0x0416)) + QStringLiteral(" Борщ ₽ 😀")},
+         {LogLevel::info, QString(300, QChar(0x0416)) + QStringLiteral(" Борщ ₽ 😀"), std::nullopt,
+          now}},
     };
     LimitedConsoleOutput console;
     for (const auto& entry : entries) console.output(entry);
@@ -92,6 +95,16 @@ TEST(ConsoleOutput, GivesBackTheLinesAndEntriesItWasGiven) {
         EXPECT_EQ(cash[i].entry.error, entries[i].entry.error);
         EXPECT_EQ(cash[i].entry.level, entries[i].entry.level);
     }
+}
+
+// The buffers that keep one entry share one UTF-8 copy of its message.
+TEST(ConsoleOutput, BuffersShareTheKeptMessage) {
+    const OutputEntry out = entryWith(QStringLiteral("Received ") + QString(40000, QChar(0x0416)));
+    const KeptLogEntry first = KeptLogEntry::of(out);
+    const KeptLogEntry second = KeptLogEntry::of(out);
+    EXPECT_EQ(first.message.constData(), second.message.constData());
+    EXPECT_EQ(first.message.size(), 9 + 80000);
+    EXPECT_EQ(second.entry().message, out.entry.message);
 }
 
 // ---- file output

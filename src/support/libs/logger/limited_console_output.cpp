@@ -8,7 +8,7 @@ constexpr qsizetype kSharedMessageLength = 256;
 }  // namespace
 
 void LimitedConsoleOutput::output(const OutputEntry& entry) {
-    Record record{entry.entry, {}, {}, {}, false};
+    Record record{KeptLogEntry::of(entry), {}, {}, {}, false};
     const QString& message = entry.entry.message;
     qsizetype at = -1;
     if (entry.lines.size() == 1 && message.size() >= kSharedMessageLength)
@@ -32,11 +32,10 @@ std::vector<OutputEntry> LimitedConsoleOutput::getCash() const {
     std::vector<OutputEntry> out;
     out.reserve(cash_.size());
     for (const Record& record : cash_) {
-        if (!record.aroundMessage) {
-            out.push_back({record.lines, record.entry});
-        } else {
-            out.push_back({{record.before + record.entry.message + record.after}, record.entry});
-        }
+        LogEntry entry = record.entry.entry();
+        QStringList lines =
+            record.aroundMessage ? QStringList{record.before + entry.message + record.after} : record.lines;
+        out.push_back({std::move(lines), std::move(entry)});
     }
     return out;
 }

@@ -21,7 +21,7 @@ private:
     // A printed line holds the whole message (a received body can be tens of kilobytes): a record keeps
     // the text around the message and shares the message with the entry instead of a second copy.
     struct Record {
-        LogEntry entry;
+        KeptLogEntry entry;
         QString before;
         QString after;
         QStringList lines;  // only when the lines are not one line around the message

@@ -54,6 +54,19 @@ QString SupportPrinter::timeText(Clock::WallTime time) {
     return QString::fromLatin1(text);
 }
 
+const QByteArray& OutputEntry::messageUtf8() const {
+    if (messageUtf8_.isNull()) messageUtf8_ = entry.message.toUtf8();
+    return messageUtf8_;
+}
+
+KeptLogEntry KeptLogEntry::of(const OutputEntry& out) {
+    return {out.entry.level, out.messageUtf8(), out.entry.error, out.entry.time};
+}
+
+LogEntry KeptLogEntry::entry() const {
+    return {level, QString::fromUtf8(message), error, time};
+}
+
 QStringList SupportPrinter::log(const LogEntry& entry) const {
     QString line = timeText(entry.time);
     line += QLatin1Char(' ');
