@@ -94,6 +94,11 @@ TEST_F(OrderCardsTest, OpenOrderOfTwoHundredLinesScrollsToItsEnd) {
         setContext(context);
         settle(800);
         EXPECT_TRUE(list->property("atYEnd").toBool());
+        // Only the lines about the end are laid out, not every line the scroll passed.
+        int laidOut = 0;
+        for (QQuickItem* line : list->property("contentItem").value<QQuickItem*>()->childItems())
+            laidOut += line->isVisible() ? 1 : 0;
+        EXPECT_LT(laidOut, 40);
         // No current item keeps the first line's delegate alive far above the end.
         EXPECT_EQ(list->property("currentItem").value<QObject*>(), nullptr);
         EXPECT_TRUE(findItem(page, "serviceIcons")->isVisible());

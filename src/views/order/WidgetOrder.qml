@@ -85,8 +85,14 @@ Item {
             onMovementStarted: pinnedToEnd = false
             Timer { id: unpin; interval: 1000; onTriggered: list.pinnedToEnd = false }
 
+            // The bounce runs over at most the last screen: animating across lines never laid out would
+            // lay out every line on the way on estimated heights.
             function scrollToEnd() {
-                endAnimation.to = Math.max(originY, originY + contentHeight - height)
+                const from = contentY
+                positionViewAtEnd()
+                const end = contentY
+                contentY = Math.min(end, Math.max(from, end - height))
+                endAnimation.to = end
                 endAnimation.restart()
             }
             NumberAnimation {

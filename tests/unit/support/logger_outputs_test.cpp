@@ -104,6 +104,7 @@ TEST(ConsoleOutput, BuffersShareTheKeptMessage) {
     const KeptLogEntry second = KeptLogEntry::of(out);
     EXPECT_EQ(first.message.constData(), second.message.constData());
     EXPECT_EQ(first.message.size(), 9 + 80000);
+    EXPECT_EQ(first.message.capacity(), first.message.size());  // no room kept beside a kept message
     EXPECT_EQ(second.entry().message, out.entry.message);
 }
 

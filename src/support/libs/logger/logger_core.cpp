@@ -55,7 +55,11 @@ QString SupportPrinter::timeText(Clock::WallTime time) {
 }
 
 const QByteArray& OutputEntry::messageUtf8() const {
-    if (messageUtf8_.isNull()) messageUtf8_ = entry.message.toUtf8();
+    if (messageUtf8_.isNull()) {
+        messageUtf8_ = entry.message.toUtf8();
+        // The conversion reserves three bytes a character; a kept message holds only its own.
+        messageUtf8_.squeeze();
+    }
     return messageUtf8_;
 }
 
