@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <memory>
 
 #include "app/error_handlers.h"
@@ -157,9 +158,16 @@ void start() {
         ui.engine->setNetworkAccessManagerFactory(cache->networkAccessManagerFactory());
     }
     ErrorHandlers::watchEngine(ui.engine.get());
+    // The scale is set for the window's real size before anything is made, so that no text is laid out
+    // first at another size.
+    const QSize size = WindowControl::startSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    tool<ServiceDisplayScale>()->init(QSizeF(size), screen ? screen->devicePixelRatio() : 1.0);
     QQmlComponent component(ui.engine.get(), QUrl(QStringLiteral("qrc:/Lumeno/App/Main.qml")));
-    QObject* made = component.createWithInitialProperties(
-        {{QStringLiteral("outerNavigator"), QVariant::fromValue(outer)}});
+    QObject* made =
+        component.createWithInitialProperties({{QStringLiteral("outerNavigator"), QVariant::fromValue(outer)},
+                                               {QStringLiteral("width"), size.width()},
+                                               {QStringLiteral("height"), size.height()}});
     ui.window.reset(qobject_cast<QQuickWindow*>(made));
     if (!ui.window) {
         delete made;

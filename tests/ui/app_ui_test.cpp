@@ -22,7 +22,8 @@ TEST_F(AppUiTest, TheRootShowsTheHomePageFullScreenWithTheOverlayAboveIt) {
     EXPECT_EQ(AppUi::navigatorKey()->routeNames(), QStringList{"TestPage"});
     EXPECT_EQ(progress().navigator()->routeNames(), QStringList{"/"});
     EXPECT_NE(find("designOverlaySlot"), nullptr);
-    EXPECT_GE(builds, 1);
+    // Made at the screen's size: built once, with no first layout at another size.
+    EXPECT_EQ(builds, 1);
     EXPECT_EQ(window()->activeFocusItem(), find("testInput"));
 }
 

@@ -8,8 +8,7 @@ Window {
 
     required property ToolsNavigator outerNavigator
 
-    width: 1024
-    height: 768
+    // Its size comes from the application, which sets the scale for it first.
     color: "black"
     title: Qt.application.displayName
 

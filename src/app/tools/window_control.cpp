@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSize>
 #include <stdexcept>
 
 #include "app/app_ui.h"
@@ -33,6 +34,12 @@ void WindowControl::show(QWindow* window) {
     // window at its own size in a corner: it takes the screen's geometry itself.
     if (QScreen* screen = window->screen()) window->setGeometry(screen->geometry());
     window->showFullScreen();
+}
+
+QSize WindowControl::startSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (fullScreenMode && screen) return screen->geometry().size();
+    return {1024, 768};
 }
 
 bool WindowControl::isFullScreen() {
