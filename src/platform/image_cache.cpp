@@ -1,8 +1,10 @@
 #include "platform/image_cache.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -46,6 +48,15 @@ bool isWebAddress(const QUrl& url) {
 
 QString tooLarge() {
     return QStringLiteral("the image is larger than %1 bytes").arg(ImageCacheManager::maxFileBytes);
+}
+
+// Whether the body starts as a picture of a known format. A 2xx answer can carry an error page; kept, it
+// would fail every later load of its address without another request.
+bool isPicture(const QByteArray& body) {
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
 }
 
 // Replaces the file at once, so a crash never leaves half an image under the address's name.
@@ -126,6 +137,8 @@ void ImageCacheManager::downloadFile(const QString& url, const Headers& headers,
             error = QStringLiteral("HTTP status %1").arg(status);
         }
         if (error.isEmpty() && pending->body.isEmpty()) error = QStringLiteral("the image is empty");
+        if (error.isEmpty() && !isPicture(pending->body))
+            error = QStringLiteral("the answer is not a picture");
         if (error.isEmpty()) error = store(path, pending->body);
         if (!error.isEmpty()) {
             qCDebug(lcImageCache) << "download failed" << url << error;

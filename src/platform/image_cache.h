@@ -51,7 +51,7 @@ public:
 
     // The kept file of `url`, or none.
     std::optional<CachedImageFile> getFileFromCache(const QString& url) const;
-    // Fetches `url` with `headers` and keeps the body (a 2xx answer that is not empty) as its file.
+    // Fetches `url` with `headers` and keeps the body (a 2xx answer that reads as a picture) as its file.
     // `done` is called once on the UI loop; a refused address is answered before this returns.
     void downloadFile(const QString& url, const Headers& headers,
                       std::function<void(ImageDownloadResult)> done);

@@ -167,11 +167,16 @@ TEST_F(DishImagesTest, RefusedAndFailedFetchesStoreNoColour) {
         EXPECT_ANY_THROW(fetch(address)) << path;
         EXPECT_FALSE(service.getColor(address)) << path;
     }
-    // Only the undecodable body was kept; the oversize and the failed answer left no file.
-    EXPECT_FALSE(QFile::exists(di.get<ImageCacheManager>()->filePath(url("/big.png"))));
-    EXPECT_FALSE(QFile::exists(di.get<ImageCacheManager>()->filePath(url("/missing.png"))));
+    // None left a file: a text answered with 200 would otherwise fail every later load of its address.
+    for (const char* path : {"/big.png", "/missing.png", "/text.png"})
+        EXPECT_FALSE(QFile::exists(di.get<ImageCacheManager>()->filePath(url(path)))) << path;
 
     ImageCacheManager::maxFileBytes = 20 * 1024 * 1024;
+    // Fixed on the server, the address is fetched again.
+    peer.answer("GET", "/text.png", ScriptedAnswer::text(200, edgePng(kLeft, kRight), "image/png"));
+    fetch(url("/text.png"));
+    EXPECT_EQ(service.getColor(url("/text.png")), kRight);
+    events.clear();
     EXPECT_ANY_THROW(fetch(url("/deep.png")));  // 16 bits per channel
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(service.fetchesInProgress(), 0);
