@@ -154,21 +154,17 @@ TEST_F(ScreenLogsTest, RequestLinesOfTheInterceptorAreCut) {
     awaitTask(interceptor.onResponse(responseOf(get, 404, {{"error", "not found"}})));
     awaitTask(interceptor.onError(
         HttpError(HttpErrorType::badResponse, get, responseOf(get, 401, {{"error", "expired"}}), "bad")));
-    // The response data's map text has a nested "]": the cutting stops with an error.
-    awaitTask(interceptor.onError(HttpError(HttpErrorType::badResponse, get,
-                                            responseOf(get, 500, {{"ids", {1, 2}}, {"error", "x"}}), "bad")));
 
     auto state = open();
     std::vector<const Item*> requests;
     for (const Item& item : state->allLogs())
         if (item.kind == Item::Kind::request) requests.push_back(&item);
-    ASSERT_EQ(requests.size(), 5u);
+    ASSERT_EQ(requests.size(), 4u);
     // Newest first.
-    const ItemRequest& failed500 = requests[0]->request;
-    const ItemRequest& failed401 = requests[1]->request;
-    const ItemRequest& missing = requests[2]->request;
-    const ItemRequest& answer = requests[3]->request;
-    const ItemRequest& sent = requests[4]->request;
+    const ItemRequest& failed401 = requests[0]->request;
+    const ItemRequest& missing = requests[1]->request;
+    const ItemRequest& answer = requests[2]->request;
+    const ItemRequest& sent = requests[3]->request;
 
     EXPECT_EQ(sent.url, "=> PUT http://127.0.0.1:8080/api/v1/terminals/t1/connect");
     EXPECT_EQ(sent.code, std::nullopt);
@@ -196,17 +192,69 @@ TEST_F(ScreenLogsTest, RequestLinesOfTheInterceptorAreCut) {
     EXPECT_EQ(failed401.dataJson, Json({{"error", "expired"}}));
     EXPECT_TRUE(failed401.hasError());
 
-    EXPECT_EQ(failed500.url, "<= GET http://127.0.0.1:8080/api/v1/payload/c1");
-    EXPECT_EQ(failed500.code, std::nullopt);
-    EXPECT_EQ(failed500.headers, std::nullopt);
-    EXPECT_EQ(failed500.data, "");
-
-    // The viewer shows nothing that the log masked, and logged its cutting error.
+    // The viewer shows nothing that the log masked.
     for (const Item& item : state->allLogs()) EXPECT_FALSE(item.rawText.contains("SECRET"));
-    bool cutErrorLogged = false;
+}
+
+bool cutErrorLogged() {
+    bool logged = false;
     for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash())
-        cutErrorLogged |= entry.entry.level == LogLevel::error && entry.entry.message.endsWith("ScreenLogs");
-    EXPECT_TRUE(cutErrorLogged);
+        logged |= entry.entry.level == LogLevel::error && entry.entry.message.endsWith("ScreenLogs");
+    return logged;
+}
+
+// Failed responses as the interceptor writes them: every one is read as failed, whatever its body.
+struct FailedCase {
+    int code;
+    Json body;
+    const char* data;  // the body as the error line writes it
+};
+
+void PrintTo(const FailedCase& c, std::ostream* out) {
+    *out << c.code << " " << c.data;
+}
+
+class FailedRequestTable : public ScreenLogsTest, public ::testing::WithParamInterface<FailedCase> {};
+
+TEST_P(FailedRequestTable, CodeHeadersAndBodyAreCutAndTheAddressIsRed) {
+    const auto& c = GetParam();
+    CompactLogInterceptor interceptor;
+    const auto get = requestTo("GET", "/api/v1/payload/c1");
+    awaitTask(interceptor.onError(
+        HttpError(HttpErrorType::badResponse, get, responseOf(get, c.code, c.body), "bad")));
+    auto state = open();
+    ASSERT_EQ(state->rowCount(), 1);
+    const ItemRequest& failed = state->displayLogs()[0]->request;
+    EXPECT_EQ(failed.url, "<= GET http://127.0.0.1:8080/api/v1/payload/c1");
+    EXPECT_EQ(failed.code, QString::number(c.code));
+    EXPECT_EQ(failed.headers, "{content-type: application/json; charset=utf-8, Authorization: ***}");
+    EXPECT_EQ(failed.data, QString::fromUtf8(c.data));
+    EXPECT_TRUE(failed.hasError());
+    EXPECT_EQ(state->data(state->index(0), ScreenLogsState::BodyColorRole).value<QColor>(), kRed);
+    EXPECT_FALSE(cutErrorLogged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, FailedRequestTable,
+    ::testing::Values(FailedCase{401, {{"error", "expired"}}, "{error: expired}"},
+                      FailedCase{500, {{"ids", {1, 2}}, {"error", "x"}}, "{ids: [1, 2], error: x}"},
+                      FailedCase{422,
+                                 {{"errors", {{{"field", "code"}, {"msg", "bad"}}}}},
+                                 "{errors: [{field: code, msg: bad}]}"},
+                      FailedCase{400, {{"detail", {{"codes", {"a", "b"}}}}}, "{detail: {codes: [a, b]}}"},
+                      FailedCase{503, "see [docs] and [status]", "see [docs] and [status]"},
+                      FailedCase{404, Json::array({1, 2}), "[1,2]"}));
+
+TEST_F(ScreenLogsTest, ARequestLineThatCannotBeCutIsLoggedAndKeepsItsAddress) {
+    const auto items = mapLogs(
+        {"2026-12-16 10:00:00.100 [E] Request <= [GET http://h/a] ERROR 500 headers[{}] no data here"},
+        false);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].kind, Item::Kind::request);
+    EXPECT_EQ(items[0].request.url, "<= GET http://h/a");
+    EXPECT_EQ(items[0].request.code, std::nullopt);
+    EXPECT_EQ(items[0].request.data, "");
+    EXPECT_TRUE(cutErrorLogged());
 }
 
 TEST_F(ScreenLogsTest, ExpandedRequestPartsAndAddressColour) {
@@ -256,8 +304,10 @@ TEST(TryParseJson, JsonMapTextAndText) {
 TEST(GetInfo, StopsWhenNoCompletePairRemains) {
     EXPECT_EQ(recognizeString("headers[{a: b}] [GET http://x/y] code[401] data[{e: f}]"),
               "[GET http://x/y]code[401]headers[{a: b}]data[{e: f}]");
-    EXPECT_THROW(getInfo("data[{ids: [1, 2], e: x}]"), std::runtime_error);
+    EXPECT_EQ(recognizeString("headers[{}] code[500] data[{ids: [1, 2], e: x}]"),
+              "code[500]headers[{}]data[{ids: [1, 2], e: x}]");
     EXPECT_THROW(getInfo("left over"), std::runtime_error);
+    EXPECT_THROW(getInfo("code[1] data[no end"), std::runtime_error);
 }
 
 // ---- gathering, filters and search

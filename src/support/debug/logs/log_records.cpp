@@ -176,10 +176,13 @@ std::vector<std::pair<QString, QString>> getInfo(const QString& text) {
     QString rest = text.trimmed();
     while (!rest.isEmpty()) {
         const auto open = rest.indexOf(QLatin1Char('['));
-        const auto close = open < 0 ? -1 : rest.indexOf(QLatin1Char(']'), open);
+        QString label = rest.left(open);
+        // The body is written last and may hold lists ("[1, 2]"): it runs to the last "]".
+        const auto close = open < 0                         ? -1
+                           : label == QLatin1String("data") ? rest.lastIndexOf(QLatin1Char(']'))
+                                                            : rest.indexOf(QLatin1Char(']'), open);
         // Without a complete pair the text would never shrink.
         if (close < 0) cutError(QStringLiteral("no [...] in ") + rest);
-        QString label = rest.left(open);
         const QString bracketed = rest.mid(open, close - open + 1);
         if (label.isEmpty() && bracketed.contains(QLatin1String("http"))) label = QStringLiteral("url");
         const auto same =

@@ -57,7 +57,8 @@ ItemRequest cutRequest(const QString& displayText);
 // The JSON in `text`, or in a map's text form ("{key: value, …}"); none when neither decodes.
 std::optional<Json> tryParseJson(const std::optional<QString>& text);
 
-// Label -> "[bracketed text]". Throws std::runtime_error when no complete "[…]" pair remains.
+// Label -> "[bracketed text]"; the "data" pair runs to the last "]". Throws std::runtime_error when no
+// complete "[…]" pair remains.
 std::vector<std::pair<QString, QString>> getInfo(const QString& text);
 // The url, code, headers and data pairs of getInfo, joined in that order.
 QString recognizeString(const QString& text);
