@@ -15,6 +15,7 @@
 #include "peers/fake_http_peer.h"
 #include "support/app/app_support.h"
 #include "support/app/di.h"
+#include "support/libs/json_models/json_reader.h"
 #include "support/libs/logger/logger_setup.h"
 #include "support/tools/tools_storage.h"
 
@@ -214,42 +215,93 @@ TEST_F(BuildConfigFetchTest, AnUnreadableEndpointFallsBackToTheDebugConfiguratio
 
 TEST_F(BuildConfigFetchTest, TheEndpointRoadAppliesTheAnswerAndSavesEachFontOnce) {
     ServiceZarvinBuildConfig::useDebugUrl = true;
+    // The endpoint's shape: top-level brands, each with its config and its localizations.
     peer.answer("GET", kConfigPath, ScriptedAnswer::json(200, Json::parse(R"({
       "general_config": {"title": "С шрифтами", "config": {
         "design_config_basic": {"small": {"font_family": "fonts/Pragmatica.ttf"}, "name": {"font_family": "Pragmatica"}},
-        "design_config_classic": {"name": {"font_family": "/fonts/Helsa%20Display.otf"}}}},
-      "localizations": [{"config": {"design_config_modern": {"big": {"font_family": "fonts/Pragmatica.ttf"}}},
-                         "brands": [{"config": {"design_config_basic": {"x": {"font_family": "fonts/Pragmatica.ttf"}}}}]}]
+        "design_config_classic": {"name": {"font_family": "/assets/fonts/Helsa Display.otf"}}}},
+      "brands": [
+        {"config": {"design_config_modern": {"big": {"font_family": "fonts/Pragmatica.ttf"}}},
+         "localizations": [{"name": "without config"},
+                           {"config": {"design_config_basic": {"x": {"font_family": "fonts/Localized.ttf"}}}}]},
+        {"config": {"design_config_classic": {"x": {"font_family": "fonts/Brand Two.otf"}}}, "localizations": []}]
     })")));
     peer.answer("GET", "/fonts/Pragmatica.ttf",
                 ScriptedAnswer::text(200, QByteArray("\0\1\0\0ttf", 7), "font/ttf"));
-    peer.answer("GET", "/fonts/Helsa%20Display.otf", ScriptedAnswer::text(200, "OTTO-font", "font/otf"));
+    peer.answer("GET", "/assets/fonts/Helsa%20Display.otf",
+                ScriptedAnswer::text(200, "OTTO-font", "font/otf"));
+    peer.answer("GET", "/fonts/Localized.ttf", ScriptedAnswer::text(200, "localized", "font/ttf"));
+    peer.answer("GET", "/fonts/Brand%20Two.otf", ScriptedAnswer::text(200, "brand-two", "font/otf"));
 
     awaitTask(service()->init());
     EXPECT_EQ(service()->getBuildConfig().generalConfig.title, "С шрифтами");
+    EXPECT_TRUE(linesWith("Ошибка").isEmpty()) << capture->lines.join('\n').toStdString();
     EXPECT_EQ(peer.requestsTo("GET", "/fonts/Pragmatica.ttf").size(), 1);
-    ASSERT_EQ(peer.requestsTo("GET", "/fonts/Helsa%20Display.otf").size(), 1);
     // The key is for the configuration only.
     EXPECT_FALSE(peer.requestsTo("GET", "/fonts/Pragmatica.ttf")[0].hasHeader("Authorization"));
     QFile saved(FontsDownloader::fontsFolder() + "/Pragmatica.ttf");
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("\0\1\0\0ttf", 7));
-    EXPECT_TRUE(fontSaved("Helsa%20Display.otf"));
+    for (const char* file : {"Helsa Display.otf", "Localized.ttf", "Brand Two.otf"}) {
+        EXPECT_TRUE(fontSaved(QString::fromUtf8(file))) << file;
+    }
     EXPECT_EQ(linesWith("[ServiceZarvinBuildConfig._initFromBackEnd] завершен").size(), 1);
-    EXPECT_TRUE(linesWith("Ошибка").isEmpty()) << capture->lines.join('\n').toStdString();
 
     EXPECT_TRUE(
         toolLines.contains("[ZARVIN SDK] FontsLoader. Founded fonts [fonts/Pragmatica.ttf, Pragmatica, "
-                           "/fonts/Helsa%20Display.otf]"))
+                           "/assets/fonts/Helsa Display.otf, fonts/Localized.ttf, fonts/Brand Two.otf]"))
         << toolLines.join('\n').toStdString();
-    EXPECT_EQ(toolLines.filter("[ZARVIN SDK] Trying load font ").size(), 2);
+    EXPECT_EQ(toolLines.filter("[ZARVIN SDK] Trying load font ").size(), 4);
     EXPECT_TRUE(toolLines.contains(
-        QStringLiteral("[ZARVIN SDK] loading file from url: [https://%1/fonts/Helsa%20Display.otf]")
+        QStringLiteral("[ZARVIN SDK] loading file from url: [https://%1/assets/fonts/Helsa%20Display.otf]")
             .arg(host())));
     EXPECT_TRUE(toolLines.contains(
         QStringLiteral("[ZARVIN SDK] loaded response[https://%1/fonts/Pragmatica.ttf] length 7")
             .arg(host())));
     EXPECT_TRUE(toolLines.contains("[ZARVIN SDK] Saving font fonts/Pragmatica.ttf to assets"));
+}
+
+TEST_F(BuildConfigFetchTest, AnHttpsFontAddressWithABlankIsFetched) {
+    peer.answer("GET", "/cdn/Helsa%20Display.otf", ScriptedAnswer::text(200, "OTTO-font", "font/otf"));
+    HttpResponse response;
+    response.data =
+        Json{{"general_config",
+              {{"config",
+                {{"design_config_basic",
+                  {{"s", {{"font_family", (peer.baseUrl() + "/cdn/Helsa Display.otf").toStdString()}}}}}}}}},
+             {"brands", Json::array()}};
+    awaitTask(FontsDownloader::download(host(), response));
+    EXPECT_EQ(peer.requestsTo("GET", "/cdn/Helsa%20Display.otf").size(), 1);
+    EXPECT_TRUE(fontSaved("Helsa Display.otf"));
+}
+
+TEST_F(BuildConfigFetchTest, AnAnswerOfAnotherShapeFailsTheDownloadBeforeAnyFont) {
+    peer.answer("GET", "/fonts/a.ttf", ScriptedAnswer::text(200, "font"));
+    const char* general =
+        R"("general_config": {"config": {"design_config_basic": {"s": {"font_family": "fonts/a.ttf"}}}})";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"noGeneralConfig", R"({"brands": []})"},
+        {"noBrands", std::string("{") + general + "}"},
+        // The shape of the stored document is not the endpoint's.
+        {"brandsUnderLocalizations",
+         std::string("{") + general + R"(, "localizations": [{"brands": [{"config": {}}]}]})"},
+        {"brandsNotAList", std::string("{") + general + R"(, "brands": {}})"},
+        {"brandWithoutConfig", std::string("{") + general + R"(, "brands": [{"localizations": []}]})"},
+        {"brandWithoutLocalizations", std::string("{") + general + R"(, "brands": [{"config": {}}]})"},
+        {"localizationNotAnObject",
+         std::string("{") + general + R"(, "brands": [{"config": {}, "localizations": [5]}]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpResponse response;
+        response.data = Json::parse(c.body);
+        EXPECT_THROW(awaitTask(FontsDownloader::download(host(), response)), JsonReadError);
+    }
+    EXPECT_TRUE(peer.requestsTo("GET", "/fonts/a.ttf").isEmpty());
+    EXPECT_TRUE(QDir(FontsDownloader::fontsFolder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(BuildConfigFetchTest, FontsThatCannotBeFetchedOrSavedSafelyFailTheDownload) {
@@ -264,50 +316,80 @@ TEST_F(BuildConfigFetchTest, FontsThatCannotBeFetchedOrSavedSafelyFailTheDownloa
     peer.answer(
         "GET", "/fonts/redirect.ttf",
         ScriptedAnswer::text(302, "").withHeader("Location", (plain.baseUrl() + "/fonts/a.ttf").toUtf8()));
-    for (const QString& name : {
-             QStringLiteral("fonts/font.woff2"),
-             QStringLiteral("fonts/a..ttf"),
-             QStringLiteral("fonts/C:a.ttf"),
-             QStringLiteral("fonts/a\\..\\b.ttf"),
-             QStringLiteral("fonts/.ttf/"),
-             plain.baseUrl() + "/fonts/a.ttf",
-             QStringLiteral("fonts/missing.ttf"),
-             QStringLiteral("fonts/error.ttf"),
-             QStringLiteral("fonts/empty.ttf"),
-             QStringLiteral("fonts/big.ttf"),
-             QStringLiteral("fonts/redirect.ttf"),
-         }) {
-        SCOPED_TRACE(name.toStdString());
+    const QString https = peer.baseUrl();
+    // Each refusal says what it refused.
+    const struct {
+        QString name;
+        QString cause;
+    } cases[] = {
+        {"fonts/font.woff2", R"(not a plain .ttf or .otf file name: "font.woff2")"},
+        {"fonts/a..ttf", R"(not a plain .ttf or .otf file name: "a..ttf")"},
+        {"fonts/C:a.ttf", R"(not a plain .ttf or .otf file name: "C:a.ttf")"},
+        {"fonts/a\\..\\b.ttf", R"(not a plain .ttf or .otf file name: "a\..\b.ttf")"},
+        {"fonts/.ttf/", R"(not a plain .ttf or .otf file name: "")"},
+        {plain.baseUrl() + "/fonts/a.ttf",
+         "fonts are fetched over https only; refused: " + plain.baseUrl() + "/fonts/a.ttf"},
+        // The client's own refusals; the message names the font.
+        {"fonts/../a.ttf", R"(A path segment cannot be "." or "..")"},
+        {"fonts/missing.ttf", https + "/fonts/missing.ttf - 404"},
+        {"fonts/error.ttf", https + "/fonts/error.ttf - 500"},
+        {"fonts/empty.ttf", "the font file is empty: " + https + "/fonts/empty.ttf"},
+        {"fonts/big.ttf", "1000"},
+        {"fonts/redirect.ttf", "A redirect to another origin was refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         HttpResponse response;
         response.data =
             Json{{"general_config",
-                  {{"config", {{"design_config_basic", {{"s", {{"font_family", name.toStdString()}}}}}}}}}};
+                  {{"config", {{"design_config_basic", {{"s", {{"font_family", c.name.toStdString()}}}}}}}}},
+                 {"brands", Json::array()}};
         try {
             awaitTask(FontsDownloader::download(host(), response));
             ADD_FAILURE() << "the download succeeded";
         } catch (const AppBuilderException& error) {
-            EXPECT_EQ(error.message(), "Failed load font: [" + name + "]");
+            EXPECT_EQ(error.message(), "Failed load font: [" + c.name + "]");
+            EXPECT_TRUE(error.text().contains(c.cause)) << error.text().toStdString();
         }
         EXPECT_TRUE(QDir(FontsDownloader::fontsFolder()).entryList(QDir::Files).isEmpty());
     }
     EXPECT_TRUE(plain.requests().isEmpty());
+    EXPECT_TRUE(peer.requestsTo("GET", "/a.ttf").isEmpty());
     // An empty host leaves no address for a relative font.
     HttpResponse relative;
     relative.data = Json::parse(
-        R"({"general_config": {"config": {"design_config_basic": {"s": {"font_family": "f/a.ttf"}}}}})");
-    EXPECT_THROW(awaitTask(FontsDownloader::download(QString(), relative)), AppBuilderException);
+        R"({"general_config": {"config": {"design_config_basic": {"s": {"font_family": "f/a.ttf"}}}},
+            "brands": []})");
+    try {
+        awaitTask(FontsDownloader::download(QString(), relative));
+        ADD_FAILURE() << "the download succeeded";
+    } catch (const AppBuilderException& error) {
+        EXPECT_TRUE(error.text().contains("no configuration host for the relative font name f/a.ttf"))
+            << error.text().toStdString();
+    }
 }
 
 TEST_F(BuildConfigFetchTest, AFailingFontDownloadReplacesTheFetchedConfigurationWithTheFallback) {
     ServiceZarvinBuildConfig::useDebugUrl = true;
     peer.answer("GET", kConfigPath, ScriptedAnswer::json(200, Json::parse(R"({"general_config": {"title": "t",
-        "config": {"design_config_basic": {"s": {"font_family": "fonts/missing.ttf"}}}}})")));
+        "config": {"design_config_basic": {"s": {"font_family": "fonts/missing.ttf"}}}}, "brands": []})")));
     awaitTask(service()->init());
     EXPECT_EQ(service()->getBuildConfig(), ServiceZarvinBuildConfig::debugConfig());
-    const QStringList fallback = linesWith("подстановка тестового конфига");
+    QStringList fallback = linesWith("подстановка тестового конфига");
     ASSERT_EQ(fallback.size(), 1);
     EXPECT_TRUE(fallback[0].contains("Failed load font: [fonts/missing.ttf]")) << fallback[0].toStdString();
     EXPECT_EQ(linesWith("[ServiceZarvinBuildConfig._initFromBackEnd] Загрузка шрифтов").size(), 1);
+
+    // An answer without a "brands" list is applied, then replaced by the fallback.
+    capture->lines.clear();
+    peer.answer("GET", kConfigPath,
+                ScriptedAnswer::json(200, Json::parse(R"({"general_config": {"title": "no brands"}})")));
+    awaitTask(service()->init());
+    EXPECT_EQ(service()->getBuildConfig(), ServiceZarvinBuildConfig::debugConfig());
+    EXPECT_EQ(linesWith("[ServiceZarvinBuildConfig._initFromBackEnd] Загрузка шрифтов").size(), 1);
+    fallback = linesWith("подстановка тестового конфига");
+    ASSERT_EQ(fallback.size(), 1);
+    EXPECT_TRUE(fallback[0].contains("brands")) << fallback[0].toStdString();
 }
 
 TEST(ZarvinToolsLoadFile, A404IsAnAppBuilderExceptionNamingTheAddressAndStatus) {

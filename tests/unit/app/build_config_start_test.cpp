@@ -129,3 +129,18 @@ TEST_F(BuildConfigStartTest, TheFileTextIsLoggedWithItsSecretsMasked) {
         << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.filter("s-cut").isEmpty());
 }
+
+TEST_F(BuildConfigStartTest, LoadedFromFileHoldsTheLastReadOfTheFileWhoeverMadeIt) {
+    start();
+    auto service = di.get<ServiceZarvinBuildConfig>();
+    ASSERT_TRUE(service->loadedFromFile());
+    const QString asset = ServiceZarvinBuildConfig::assetPath;
+
+    ServiceZarvinBuildConfig::assetPath = dir.filePath(QStringLiteral("absent.json"));
+    EXPECT_FALSE(awaitTask(service->initFromFile()));
+    EXPECT_FALSE(service->loadedFromFile());
+
+    ServiceZarvinBuildConfig::assetPath = asset;
+    EXPECT_TRUE(awaitTask(service->initFromFile()));
+    EXPECT_TRUE(service->loadedFromFile());
+}

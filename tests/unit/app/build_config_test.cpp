@@ -202,29 +202,39 @@ TEST(ZarvinTools, AppBuilderExceptionTextAndOneLevelOfWrapping) {
     }
 }
 
-TEST(FontsDownloader, FontNamesFollowTheDocumentAndAreListedOnce) {
+TEST(FontsDownloader, FontNamesFollowTheEndpointsShapeAndAreListedOnce) {
     const Json body = parse(R"({
       "general_config": {"config": {
         "design_config_modern": {"big": {"font_family": "f/Modern.ttf"}},
         "design_config_basic": {"small": {"font_family": "f/Pragmatica.ttf"},
                                 "deep": {"a": {"font_family": "f/Deep.otf"}},
                                 "list": [{"font_family": "f/InList.ttf"}], "font_family": 5}}},
-      "localizations": [
+      "brands": [
         {"config": {"design_config_classic": {"name": {"font_family": "f/Helsa.otf"}}},
-         "brands": [{"config": {"design_config_basic": {"x": {"font_family": "f/Pragmatica.ttf"}}}},
-                    {"config": null}, {"name": "no config"}]},
-        {"brands": null},
-        {"config": {"design_config_modern": {"m": {"font_family": "f/Brand.ttf"}}}}
+         "localizations": [{"config": {"design_config_basic": {"x": {"font_family": "f/Pragmatica.ttf"}}}},
+                           {"name": "no config"}, {"config": null},
+                           {"config": {"design_config_modern": {"m": {"font_family": "f/Local.ttf"}}}}]},
+        {"config": {}, "localizations": []},
+        {"config": {"design_config_basic": {"b": {"font_family": "f/Brand.ttf"}}}, "localizations": []}
       ],
-      "brands": "ignored"})");
-    EXPECT_EQ(FontsDownloader::fontNames(body),
-              (QStringList{"f/Pragmatica.ttf", "f/Deep.otf", "f/Modern.ttf", "f/Helsa.otf", "f/Brand.ttf"}));
-    EXPECT_TRUE(
-        FontsDownloader::fontNames(parse(R"({"general_config": {}, "localizations": null})")).isEmpty());
-    for (const char* wrong :
-         {R"({})", R"({"general_config": []})", R"({"general_config": {}, "localizations": {}})",
-          R"({"general_config": {}, "localizations": [5]})",
-          R"({"general_config": {"config": {"design_config_basic": "x"}}})"}) {
+      "localizations": [{"config": {"design_config_basic": {"x": {"font_family": "f/NotWalked.ttf"}}}}]})");
+    EXPECT_EQ(FontsDownloader::fontNames(body), (QStringList{"f/Pragmatica.ttf", "f/Deep.otf", "f/Modern.ttf",
+                                                             "f/Helsa.otf", "f/Local.ttf", "f/Brand.ttf"}));
+    EXPECT_TRUE(FontsDownloader::fontNames(parse(R"({"general_config": {}, "brands": []})")).isEmpty());
+    for (const char* wrong : {
+             R"({})",
+             R"({"general_config": [], "brands": []})",
+             R"({"brands": []})",
+             R"({"general_config": {}})",
+             R"({"general_config": {}, "brands": null})",
+             R"({"general_config": {}, "brands": {}})",
+             R"({"general_config": {}, "brands": [5]})",
+             R"({"general_config": {}, "brands": [{"localizations": []}]})",
+             R"({"general_config": {}, "brands": [{"config": {}}]})",
+             R"({"general_config": {}, "brands": [{"config": {}, "localizations": {}}]})",
+             R"({"general_config": {}, "brands": [{"config": {}, "localizations": [5]}]})",
+             R"({"general_config": {"config": {"design_config_basic": "x"}}, "brands": []})",
+         }) {
         SCOPED_TRACE(wrong);
         EXPECT_THROW(FontsDownloader::fontNames(parse(wrong)), JsonReadError);
     }

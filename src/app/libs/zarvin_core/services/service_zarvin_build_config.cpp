@@ -127,7 +127,7 @@ Task<void> ServiceZarvinBuildConfig::init() {
         co_return;
     }
     log(QStringLiteral("[ServiceZarvinBuildConfig.init] релизный режим"));
-    loadedFromFile_ = co_await initFromFile();
+    co_await initFromFile();
 }
 
 Task<bool> ServiceZarvinBuildConfig::initFromFile() {
@@ -145,9 +145,11 @@ Task<bool> ServiceZarvinBuildConfig::initFromFile() {
     } catch (...) {
         log(QStringLiteral("[ServiceZarvinBuildConfig.initFromFile] Ошибка"),
             errorText(std::current_exception()));
+        loadedFromFile_ = false;
         co_return false;
     }
     log(QStringLiteral("[ServiceZarvinBuildConfig.initFromFile] завершен"));
+    loadedFromFile_ = true;
     co_return true;
 }
 

@@ -30,7 +30,7 @@ public:
 
     // Boot step "build_config_init" (and the debug panel after a reset).
     Task<void> init();
-    // True when the asset file was read and applied.
+    // True when the asset file was read and applied; also kept as loadedFromFile().
     Task<bool> initFromFile();
     // GETs the configuration from `url` (upgraded to https) with "Authorization: <secret>". Does not
     // apply it. Fails on any HTTP or decoding error, a status outside 200..299 included.
@@ -40,6 +40,7 @@ public:
     // The current configuration; throws std::logic_error while none was ever set.
     const BuildConfig& getBuildConfig() const;
 
+    // The result of the last initFromFile, whoever called it; false before any.
     bool loadedFromFile() const { return loadedFromFile_; }
 
 private:

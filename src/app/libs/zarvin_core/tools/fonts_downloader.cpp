@@ -13,11 +13,10 @@ namespace {
 constexpr std::array<const char*, 3> kVariantKeys = {"design_config_basic", "design_config_classic",
                                                      "design_config_modern"};
 
-void addVariantFonts(QStringList& names, const JsonObjectReader& holder) {
-    const auto config = holder.optObject("config");
-    if (!config) return;
+// The fonts of the three variants of a "config" object; a missing variant counts as empty.
+void addVariantFonts(QStringList& names, const JsonObjectReader& config) {
     for (const char* key : kVariantKeys) {
-        if (const auto variant = config->optObject(key))
+        if (const auto variant = config.optObject(key))
             FontsDownloader::extractFontFamilies(names, variant->json());
     }
 }
@@ -31,13 +30,20 @@ bool isPlainFontFileName(const QString& name) {
     return name.endsWith(QLatin1String(".ttf")) || name.endsWith(QLatin1String(".otf"));
 }
 
-// The address of a font: a relative name below the configuration host, with exactly one "/" between.
+bool isAddress(const QString& name) {
+    return name.startsWith(QLatin1String("http"), Qt::CaseInsensitive);
+}
+
+// The address of a font: an address as given, or a relative name below `base` (which ends with "/"),
+// each of its segments percent-encoded, since a family path may hold blanks.
+// ("." and ".." stay escaped, so the client refuses them rather than leave the folder.)
 QString fontAddress(const QString& name, const QString& base) {
-    QString link = name;
-    if (!link.startsWith(QLatin1String("http"), Qt::CaseInsensitive)) {
-        while (link.startsWith(QLatin1Char('/'))) link.remove(0, 1);
-    }
-    return ZarvinSdk::useGlobalLinkIfNeed(link, base);
+    if (isAddress(name)) return QUrl(name).toString(QUrl::FullyEncoded);
+    QString path = name;
+    while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
+    QStringList segments = path.split(QLatin1Char('/'));
+    for (QString& segment : segments) segment = encodePathSegment(segment);
+    return base + segments.join(QLatin1Char('/'));
 }
 }  // namespace
 
@@ -60,19 +66,19 @@ void FontsDownloader::extractFontFamilies(QStringList& list, const Json& map) {
 QStringList FontsDownloader::fontNames(const Json& body) {
     const JsonObjectReader root(body);
     QStringList names;
-    addVariantFonts(names, root.requireObject("general_config"));
-    const Json* localizations = root.optArray("localizations");
-    if (!localizations) return names;
-    const JsonPath localizationsPath = root.path().child("localizations");
-    for (std::size_t i = 0; i < localizations->size(); ++i) {
-        const JsonPath localizationPath = localizationsPath.at(i);
-        const JsonObjectReader localization((*localizations)[i], localizationPath);
-        addVariantFonts(names, localization);
-        const Json* brands = localization.optArray("brands");
-        if (!brands) continue;
-        const JsonPath brandsPath = localizationPath.child("brands");
-        for (std::size_t j = 0; j < brands->size(); ++j) {
-            addVariantFonts(names, JsonObjectReader((*brands)[j], brandsPath.at(j)));
+    if (const auto config = root.requireObject("general_config").optObject("config"))
+        addVariantFonts(names, *config);
+    const Json& brands = root.requireArray("brands");
+    const JsonPath brandsPath = root.path().child("brands");
+    for (std::size_t i = 0; i < brands.size(); ++i) {
+        const JsonPath brandPath = brandsPath.at(i);
+        const JsonObjectReader brand(brands[i], brandPath);
+        addVariantFonts(names, brand.requireObject("config"));
+        const Json& localizations = brand.requireArray("localizations");
+        const JsonPath localizationsPath = brandPath.child("localizations");
+        for (std::size_t j = 0; j < localizations.size(); ++j) {
+            const JsonObjectReader localization(localizations[j], localizationsPath.at(j));
+            if (const auto config = localization.optObject("config")) addVariantFonts(names, *config);
         }
     }
     return names;
@@ -88,21 +94,25 @@ Task<void> FontsDownloader::download(QString host, HttpResponse response) {
         if (!name.contains(QLatin1Char('/')) || !name.contains(QLatin1Char('.'))) continue;
         ZarvinSdk::toolsLog(QStringLiteral("Trying load font ") + name);
         const QString fileName = name.section(QLatin1Char('/'), -1);
-        const QString address = fontAddress(name, base);
         QByteArray bytes;
         try {
             if (!isPlainFontFileName(fileName)) {
-                throw std::invalid_argument("the font file name is not a plain .ttf or .otf name");
+                throw std::invalid_argument("not a plain .ttf or .otf file name: \"" +
+                                            fileName.toStdString() + "\"");
             }
+            if (!isAddress(name) && host.isEmpty()) {
+                throw std::invalid_argument("no configuration host for the relative font name " +
+                                            name.toStdString());
+            }
+            const QString address = fontAddress(name, base);
             const QUrl url(address, QUrl::StrictMode);
-            const bool relative = !name.startsWith(QLatin1String("http"), Qt::CaseInsensitive);
-            if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() ||
-                (relative && host.isEmpty())) {
-                throw std::invalid_argument("fonts are fetched over https only");
+            if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+                throw std::invalid_argument("fonts are fetched over https only; refused: " +
+                                            (address.isEmpty() ? name : address).toStdString());
             }
             bytes = co_await ZarvinSdk::loadFile(QString(), address, maxFontBytes);
             // A "204 No Content" or any other empty answer is no font.
-            if (bytes.isEmpty()) throw std::runtime_error("the font file is empty");
+            if (bytes.isEmpty()) throw std::runtime_error("the font file is empty: " + address.toStdString());
         } catch (...) {
             ZarvinSdk::throwError(QStringLiteral("Failed load font: [") + name + QLatin1Char(']'),
                                   std::current_exception(), stackTraceText());
