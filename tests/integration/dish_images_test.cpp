@@ -146,13 +146,6 @@ TEST_F(DishImagesTest, RefusedAndFailedFetchesStoreNoColour) {
     peer.answer("GET", "/big.png", ScriptedAnswer::text(200, edgePng(kLeft, kRight), "image/png"));
     peer.answer("GET", "/missing.png", ScriptedAnswer::text(404, "no", "text/plain"));
     peer.answer("GET", "/text.png", ScriptedAnswer::text(200, "plain text", "image/png"));
-    QImage deep(2, 2, QImage::Format_RGBA64);
-    deep.fill(Qt::blue);
-    QByteArray deepPng;
-    QBuffer buffer(&deepPng);
-    buffer.open(QIODevice::WriteOnly);
-    deep.save(&buffer, "PNG");
-    peer.answer("GET", "/deep.png", ScriptedAnswer::text(200, deepPng, "image/png"));
     ASSERT_GT(edgePng(kLeft, kRight).size(), 64);
 
     const QString refused[] = {QStringLiteral("ftp://127.0.0.1/dish.png"),
@@ -176,10 +169,30 @@ TEST_F(DishImagesTest, RefusedAndFailedFetchesStoreNoColour) {
     peer.answer("GET", "/text.png", ScriptedAnswer::text(200, edgePng(kLeft, kRight), "image/png"));
     fetch(url("/text.png"));
     EXPECT_EQ(service.getColor(url("/text.png")), kRight);
-    events.clear();
-    EXPECT_ANY_THROW(fetch(url("/deep.png")));  // 16 bits per channel
-    EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(service.fetchesInProgress(), 0);
+}
+
+TEST_F(DishImagesTest, APictureOfSixteenBitsAChannelIsKeptWithoutAColour) {
+    for (const QImage::Format format : {QImage::Format_RGBA64, QImage::Format_Grayscale16}) {
+        const QByteArray deepPng = edgePng(kLeft, kRight, format);
+        // The fixture really decodes as 16 bits a channel.
+        ASSERT_EQ(QImage::fromData(deepPng).pixelFormat().typeInterpretation(), QPixelFormat::UnsignedShort);
+        const QString path = QStringLiteral("/deep-%1.png").arg(int(format));
+        peer.answer("GET", path, ScriptedAnswer::text(200, deepPng, "image/png"));
+        for (const char* mode : {"color_left", "color_right"}) {
+            SCOPED_TRACE(std::string(mode) + " " + path.toStdString());
+            setMode(QString::fromLatin1(mode));
+            events.clear();
+            const QString dish = url(path.toLatin1().constData()) + QLatin1Char('?') + QLatin1String(mode);
+            const CachedImageFile file = fetch(dish);
+            QFile stored(file.path);
+            ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+            EXPECT_EQ(stored.readAll(), deepPng);
+            EXPECT_FALSE(service.getColor(dish));  // the variant's background is used
+            EXPECT_TRUE(events.isEmpty());
+            EXPECT_EQ(service.fetchesInProgress(), 0);
+        }
+    }
 }
 
 TEST_F(DishImagesTest, TheConcurrencySettingIsReadOnceFromThePreferences) {

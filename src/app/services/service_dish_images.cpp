@@ -101,10 +101,10 @@ void ServiceDishImages::clearCache() {
     colors_.clear();
 }
 
-QColor ServiceDishImages::extractColor(const QByteArray& bytes, bool leftEdge) {
+std::optional<QColor> ServiceDishImages::extractColor(const QByteArray& bytes, bool leftEdge) {
     QImage image;
     if (!image.loadFromData(bytes) || image.isNull()) throw std::runtime_error("the image cannot be decoded");
-    if (!hasEightBitChannels(image)) throw std::runtime_error("the image has not 8 bits per channel");
+    if (!hasEightBitChannels(image)) return std::nullopt;
     const QRgb pixel = image.pixel(leftEdge ? 0 : image.width() - 1, image.height() - 1);
     return QColor(qRed(pixel), qGreen(pixel), qBlue(pixel), qAlpha(pixel));
 }
@@ -122,8 +122,10 @@ Task<CachedImageFile> ServiceDishImages::fetchAndCacheImage(QString url) {
             }
             const QByteArray bytes = image.readAll();
             if (extractsColors() && !colors_.contains(url)) {
-                colors_.insert(url, extractColor(bytes, mode_ == kLeft));
-                di.get<ToolsEventBus>()->post(EventDishImageLoaded{url});
+                if (const auto color = extractColor(bytes, mode_ == kLeft)) {
+                    colors_.insert(url, *color);
+                    di.get<ToolsEventBus>()->post(EventDishImageLoaded{url});
+                }
             }
         }
         const auto took = std::chrono::duration_cast<std::chrono::microseconds>(

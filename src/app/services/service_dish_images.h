@@ -32,9 +32,10 @@ public:
     // Forgets all colours.
     void clearCache();
 
-    // The colour of the bottom-left (`leftEdge`) or bottom-right pixel. Throws for bytes that are not
-    // an image of 8 bits per channel.
-    static QColor extractColor(const QByteArray& bytes, bool leftEdge);
+    // The colour of the bottom-left (`leftEdge`) or bottom-right pixel; none for an image that is not
+    // 8 bits per channel (the picture is still shown, on the variant's background). Throws for bytes
+    // that are not an image.
+    static std::optional<QColor> extractColor(const QByteArray& bytes, bool leftEdge);
 
     const std::optional<QString>& mode() const { return mode_; }
     int fetchesInProgress() const { return fetchesInProgress_; }
