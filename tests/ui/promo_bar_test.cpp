@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <map>
 
 #include "app/libs/extensions/num_extensions.h"
 #include "edge_png.h"
@@ -119,6 +120,12 @@ protected:
             out.push_back(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
         for (auto* child : item->childItems()) collectDrawnCards(child, opacity, out);
     }
+    // Every shown card of the window, holding its recommendation.
+    static void collectCards(QQuickItem* item, QList<QQuickItem*>& out) {
+        if (!item->isVisible()) return;
+        if (item->objectName() == QLatin1String("recommendationCard")) out.push_back(item->parentItem());
+        for (auto* child : item->childItems()) collectCards(child, out);
+    }
 
     QTemporaryDir cacheDir;
     FakeHttpPeer peer;
@@ -163,6 +170,37 @@ TEST_F(PromoBarTest, DishPagesFillTheirRowsFromTheBottomAndTwoDishesStayInTheUpp
         }
     }
     saveScreenshot(QStringLiteral("promo_three_dishes_1024x768.png"));
+}
+
+// A picture that arrives but cannot be shown gives way to the dish placeholder, like a failed fetch.
+TEST_F(PromoBarTest, ADishPictureThatCannotBeShownShowsThePlaceholder) {
+    const QByteArray png = photo(Qt::white, Qt::gray);
+    peer.answer("GET", "/cut.png", ScriptedAnswer::text(200, png.left(64), "image/png"));
+    peer.answer("GET", "/page.png", ScriptedAnswer::text(200, "<html>busy</html>", "text/html"));
+    auto pushed = pushPager({}, dishes(3, {url("/dish1.png"), url("/cut.png"), url("/page.png")}));
+    resizeTo(1024, 768);
+    const std::map<QString, bool> placeholderOf = {
+        {url("/dish1.png"), false}, {url("/cut.png"), true}, {url("/page.png"), true}};
+    auto shown = [](QQuickItem* card, const char* name) {
+        QQuickItem* item = findItem(card, name);
+        return item != nullptr && item->isVisible();
+    };
+    QList<QQuickItem*> cards;
+    collectCards(window()->contentItem(), cards);
+    ASSERT_EQ(cards.size(), 3);
+    for (QQuickItem* card : cards) {
+        const QString address = card->property("recommendation").toMap().value("imageUrl").toString();
+        ASSERT_TRUE(placeholderOf.count(address)) << address.toStdString();
+        const bool placeholder = placeholderOf.at(address);
+        // Settled once either the picture or the placeholder shows.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return shown(card, "recommendationPicture") || shown(card, "dishPlaceholder");
+        })) << address.toStdString();
+        settle(200);
+        EXPECT_EQ(shown(card, "dishPlaceholder"), placeholder) << address.toStdString();
+        EXPECT_EQ(shown(card, "recommendationPicture"), !placeholder) << address.toStdString();
+    }
+    saveScreenshot(QStringLiteral("promo_dish_placeholders_1024x768.png"));
 }
 
 TEST_F(PromoBarTest, PagesOfEveryVariantAtTheThreeSizes) {
