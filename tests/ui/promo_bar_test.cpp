@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <map>
 
 #include "app/libs/extensions/num_extensions.h"
 #include "edge_png.h"
@@ -95,10 +96,112 @@ protected:
         settle(900);
     }
 
+    QVariantList dishes(int count, const QStringList& pictures = {}) const {
+        QList<Recommendation> out;
+        for (int i = 0; i < count; ++i) {
+            Recommendation dish;
+            dish.name = QStringLiteral("Блюдо %1").arg(i);
+            dish.imageUrl = pictures.value(i);
+            dish.price = 100 + i;
+            out.push_back(dish);
+        }
+        return PromoItems::toVariantList(out);
+    }
+    // The scene rectangles of the cards drawn at all (shown and not fully transparent).
+    QList<QRectF> drawnCards() const {
+        QList<QRectF> out;
+        collectDrawnCards(window()->contentItem(), 1, out);
+        return out;
+    }
+    static void collectDrawnCards(QQuickItem* item, qreal opacity, QList<QRectF>& out) {
+        opacity *= item->opacity();
+        if (!item->isVisible() || opacity <= 0) return;
+        if (item->objectName() == QLatin1String("recommendationCard"))
+            out.push_back(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        for (auto* child : item->childItems()) collectDrawnCards(child, opacity, out);
+    }
+    // Every shown card of the window, holding its recommendation.
+    static void collectCards(QQuickItem* item, QList<QQuickItem*>& out) {
+        if (!item->isVisible()) return;
+        if (item->objectName() == QLatin1String("recommendationCard")) out.push_back(item->parentItem());
+        for (auto* child : item->childItems()) collectCards(child, out);
+    }
+
     QTemporaryDir cacheDir;
     FakeHttpPeer peer;
 };
 }  // namespace
+
+// Rows of two from the bottom up; a page of two keeps its row in the upper half, where a full page
+// has its top row, and leaves the lower half empty.
+TEST_F(PromoBarTest, DishPagesFillTheirRowsFromTheBottomAndTwoDishesStayInTheUpperHalf) {
+    auto pushed = pushPager({}, dishes(4));
+    resizeTo(1024, 768);
+    settle();
+    QQuickItem* page = find("promoPage");
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int dishes, upper, lower;
+    };
+    const Case cases[] = {{4, 2, 2}, {2, 2, 0}, {3, 1, 2}};
+    qreal fullPageTop = -1;
+    for (const Case& c : cases) {
+        page->setProperty("recommendations", dishes(c.dishes));
+        settle();
+        QQuickItem* area = find("dishPage");
+        ASSERT_NE(area, nullptr);
+        const QRectF box = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+        const QList<QRectF> cards = drawnCards();
+        ASSERT_EQ(cards.size(), c.dishes) << c.dishes;
+        QList<QRectF> upper, lower;
+        for (const QRectF& card : cards) {
+            EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(card)) << c.dishes;
+            (card.bottom() <= box.center().y() + 0.5 ? upper : lower).push_back(card);
+        }
+        EXPECT_EQ(upper.size(), c.upper) << c.dishes << " dishes";
+        EXPECT_EQ(lower.size(), c.lower) << c.dishes << " dishes";
+        if (upper.isEmpty()) continue;
+        if (fullPageTop < 0) fullPageTop = upper[0].top();
+        for (const QRectF& card : upper) EXPECT_NEAR(card.top(), fullPageTop, 0.5) << c.dishes;
+        // A row with one card keeps it at the start of the row.
+        if (c.upper == 1 && !lower.isEmpty()) {
+            const qreal rowStart = std::min(lower[0].left(), lower[1].left());
+            EXPECT_NEAR(upper[0].left(), rowStart, 0.5);
+        }
+    }
+    saveScreenshot(QStringLiteral("promo_three_dishes_1024x768.png"));
+}
+
+// A picture that arrives but cannot be shown gives way to the dish placeholder, like a failed fetch.
+TEST_F(PromoBarTest, ADishPictureThatCannotBeShownShowsThePlaceholder) {
+    const QByteArray png = photo(Qt::white, Qt::gray);
+    peer.answer("GET", "/cut.png", ScriptedAnswer::text(200, png.left(64), "image/png"));
+    peer.answer("GET", "/page.png", ScriptedAnswer::text(200, "<html>busy</html>", "text/html"));
+    auto pushed = pushPager({}, dishes(3, {url("/dish1.png"), url("/cut.png"), url("/page.png")}));
+    resizeTo(1024, 768);
+    const std::map<QString, bool> placeholderOf = {
+        {url("/dish1.png"), false}, {url("/cut.png"), true}, {url("/page.png"), true}};
+    auto shown = [](QQuickItem* card, const char* name) {
+        QQuickItem* item = findItem(card, name);
+        return item != nullptr && item->isVisible();
+    };
+    QList<QQuickItem*> cards;
+    collectCards(window()->contentItem(), cards);
+    ASSERT_EQ(cards.size(), 3);
+    for (QQuickItem* card : cards) {
+        const QString address = card->property("recommendation").toMap().value("imageUrl").toString();
+        ASSERT_TRUE(placeholderOf.count(address)) << address.toStdString();
+        const bool placeholder = placeholderOf.at(address);
+        // Settled once either the picture or the placeholder shows.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return shown(card, "recommendationPicture") || shown(card, "dishPlaceholder");
+        })) << address.toStdString();
+        settle(200);
+        EXPECT_EQ(shown(card, "dishPlaceholder"), placeholder) << address.toStdString();
+        EXPECT_EQ(shown(card, "recommendationPicture"), !placeholder) << address.toStdString();
+    }
+    saveScreenshot(QStringLiteral("promo_dish_placeholders_1024x768.png"));
+}
 
 TEST_F(PromoBarTest, PagesOfEveryVariantAtTheThreeSizes) {
     auto pushed = pushPager(promotions(), recommendations());

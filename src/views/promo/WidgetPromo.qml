@@ -18,6 +18,7 @@ Item {
     Item {
         id: picture
         anchors.fill: parent
+        // Unscaled: the design gives every modern size as a fixed one.
         anchors.margins: promo.variant === "modern" ? 10 : 0
 
         Rectangle {
@@ -58,6 +59,7 @@ Item {
     component Chip: Rectangle {
         id: chip
         required property var tag
+        // Defaults only: each layout sets its own (scaled or fixed) height and padding.
         property real chipHeight: 20
         property real padding: 8
         property bool ellipsis: false
@@ -97,7 +99,7 @@ Item {
                         delegate: Chip {
                             required property var modelData
                             tag: modelData
-                            radius: 4
+                            radius: 4  // fixed corners, as the name's highlight boxes have
                             chipHeight: Design.h(20)
                             padding: Design.w(8)
                         }
@@ -124,7 +126,8 @@ Item {
                 gradientColor: promo.toneGradient
                 radius: promo.cornerRadius
             }
-            // The frame: the top, both sides, and a 100-long piece at each bottom corner.
+            // The frame: the top, both sides, and a 100-long piece at each bottom corner. The insets
+            // scale with the card; the 1.5 lines and the corner pieces are fixed marks.
             Item {
                 id: frame
                 anchors.fill: parent
@@ -141,6 +144,7 @@ Item {
             Row {
                 id: classicChips
                 anchors.right: frame.right
+                // Unscaled: the design fixes the classic chips (15 from the edge, 20 high).
                 anchors.rightMargin: 15
                 anchors.top: frame.top
                 anchors.topMargin: Design.h(15)
@@ -155,6 +159,7 @@ Item {
                     }
                 }
             }
+            // Unscaled: the design fixes the classic name's spacing.
             WidgetPromoName {
                 anchors.top: classicChips.bottom
                 anchors.topMargin: 10
@@ -172,6 +177,7 @@ Item {
 
     Component {
         id: modernLayout
+        // Unscaled throughout: the design gives every modern size as a fixed one.
         Item {
             Item {
                 id: inset

@@ -132,6 +132,7 @@ Item {
                     id: dishPage
                     Item {
                         id: dishes
+                        objectName: "dishPage"
                         readonly property var rows: pageItem.item.rows
                         readonly property real cellWidth: (width - barModel.dishGapX) / 2
                         readonly property real cellHeight: (height - barModel.dishGapY) / 2
@@ -156,23 +157,22 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             spacing: barModel.dishGapY
                             Repeater {
-                                model: pageItem.item.dishCount > 1 ? (dishes.rows.length === 1 ? 2 : dishes.rows.length) : 0
+                                // Counts, not lists, so a rebuild with the same dishes keeps the cards.
+                                model: pageItem.item.dishCount > 1 ? pageItem.item.columnRows.length : 0
                                 delegate: Row {
                                     id: dishRow
                                     required property int index
-                                    // Column order is top-down; the first row lies at the bottom.
-                                    readonly property int rowIndex: (dishes.rows.length === 1 ? 2 : dishes.rows.length) - 1 - index
-                                    readonly property var dishesOfRow: dishes.rows[Math.min(rowIndex, dishes.rows.length - 1)]
-                                    opacity: rowIndex >= dishes.rows.length ? 0 : 1
+                                    readonly property var columnRow: pageItem.item.columnRows[index]
+                                    opacity: columnRow.shown ? 1 : 0
                                     spacing: barModel.dishGapX
                                     width: 2 * cellSize.width + barModel.dishGapX
                                     Repeater {
-                                        model: dishRow.dishesOfRow.length
+                                        model: dishRow.columnRow.dishes.length
                                         delegate: WidgetRecommendation {
                                             required property int index
                                             width: cellSize.width
                                             height: cellSize.height
-                                            recommendation: dishRow.dishesOfRow[index]
+                                            recommendation: dishRow.columnRow.dishes[index]
                                             isSingle: false
                                             sizeGroup: pagerSizeGroup
                                         }

@@ -19,6 +19,7 @@ Item {
     Repeater {
         model: nameModel.highlights
         delegate: Rectangle {
+            objectName: "promoNameHighlight"
             required property var modelData
             x: modelData.x
             y: modelData.y

@@ -87,9 +87,21 @@ QVariantList WidgetPromoBarModel::buildItems(const QList<Promotion>& promotions,
     for (const auto& page : PromoItems::chunked(recommendations, 4)) {
         QVariantList rows;
         for (const auto& row : PromoItems::chunked(page, 2)) rows.push_back(PromoItems::toVariantList(row));
+        // Top-down as the column stacks them; a single row gets a transparent copy below it, so that
+        // it stands in the upper half like the top row of a full page.
+        QVariantList columnRows;
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+            columnRows.push_back(
+                QVariantMap{{QStringLiteral("dishes"), *row}, {QStringLiteral("shown"), true}});
+        }
+        if (page.size() > 1 && rows.size() == 1) {
+            columnRows.push_back(
+                QVariantMap{{QStringLiteral("dishes"), rows[0]}, {QStringLiteral("shown"), false}});
+        }
         items.push_back(QVariantMap{{QStringLiteral("isPromotion"), false},
                                     {QStringLiteral("dishCount"), page.size()},
-                                    {QStringLiteral("rows"), rows}});
+                                    {QStringLiteral("rows"), rows},
+                                    {QStringLiteral("columnRows"), columnRows}});
     }
     for (const auto& promotion : promotions) {
         items.push_back(QVariantMap{{QStringLiteral("isPromotion"), true},

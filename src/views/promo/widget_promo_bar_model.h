@@ -22,8 +22,8 @@ class WidgetPromoBarModel : public DesignBoundModel, public QQmlParserStatus {
     Q_PROPERTY(QVariantList promotions READ promotions WRITE setPromotions NOTIFY promotionsChanged REQUIRED)
     Q_PROPERTY(QVariantList recommendations READ recommendations WRITE setRecommendations NOTIFY
                    recommendationsChanged REQUIRED)
-    // One entry per item: {isPromotion, promotion, rows}; rows are the dishes two by two, bottom row
-    // first.
+    // One entry per item: {isPromotion, promotion, dishCount, rows, columnRows}; rows are the dishes
+    // two by two, bottom row first; columnRows are {dishes, shown} from the top down as drawn.
     Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
     Q_PROPERTY(bool isSinglePromotion READ isSinglePromotion NOTIFY itemsChanged)

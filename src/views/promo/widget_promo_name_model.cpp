@@ -185,8 +185,9 @@ void WidgetPromoNameModel::update() {
         const QVariantMap qml = qmlTextStyle(sized);
         const qreal lineHeight = sized.height ? *sized.height * size : 0;
         const auto runs = ToolsRichText::buildSpans(items, sized, upperCase, nameColor());
-        return TextFitting::layout(joined(runs), qml.value(QStringLiteral("font")).value<QFont>(), width_,
-                                   align, lineHeight);
+        return TextFitting::layout(ToolsRichText::drawnText(runs),
+                                   qml.value(QStringLiteral("font")).value<QFont>(), width_, align,
+                                   lineHeight);
     };
     const double base = style.fontSize.value_or(60);
     const double size = TextFitting::fitFontSize(base, [&](double candidate) {
@@ -195,6 +196,7 @@ void WidgetPromoNameModel::update() {
 
     style.fontSize = size;
     const auto runs = ToolsRichText::buildSpans(items, style, upperCase, nameColor());
+    // One for one with the drawn characters, so its positions are those of the layout.
     const QString whole = joined(runs);
     const TextFitting::Layout laidOut = layoutAt(size);
     const QVariantMap textStyle = qmlTextStyle(style);

@@ -37,6 +37,7 @@ Item {
             sourceSize: Qt.size(width, height)
             asynchronous: true
             cache: false
+            onStatusChanged: if (status === Image.Error) card.imageViewFailed()
         }
         Loader {
             anchors.fill: parent

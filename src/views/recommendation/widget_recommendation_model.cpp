@@ -124,6 +124,12 @@ void WidgetRecommendationModel::load() {
     }(this, generation_, *generation_, url));
 }
 
+void WidgetRecommendationModel::imageViewFailed() {
+    if (showPlaceholder_ || imageSource_.isEmpty()) return;
+    showPlaceholder_ = true;
+    emit imageChanged();
+}
+
 qreal WidgetRecommendationModel::radius() const {
     return di.get<ServiceZarvinDesign>()->designConfig().roundedCard.value_or(15);
 }

@@ -106,6 +106,8 @@ public:
     static QString weightTextOf(const Recommendation& recommendation);
     // The height the name may take inside a card of this width.
     qreal nameHeight() const;
+    // The view could not show the fetched picture (it does not decode): the placeholder takes its place.
+    Q_INVOKABLE void imageViewFailed();
 
 signals:
     void recommendationChanged();

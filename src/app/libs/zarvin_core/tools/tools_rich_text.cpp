@@ -82,12 +82,40 @@ QString colorName(const QColor& color) {
 }  // namespace
 
 QString ToolsRichText::toStyledText(const QList<TextRun>& runs) {
+    const QString drawn = drawnText(runs);
     QString out;
+    qsizetype at = 0;
     for (const auto& run : runs) {
-        QString text = run.text.toHtmlEscaped();
+        QString text = drawn.mid(at, run.text.size()).toHtmlEscaped();
+        at += run.text.size();
+        text.replace(QChar(QChar::Nbsp), QStringLiteral("&nbsp;"));
         text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         out += QStringLiteral("<font color=\"") + colorName(run.color) + QStringLiteral("\">") + text +
                QStringLiteral("</font>");
+    }
+    return out;
+}
+
+QString ToolsRichText::drawnText(const QList<TextRun>& runs) {
+    // Qt's styled-text parser turns every run of blanks (U+00A0 among them) into one breakable blank
+    // and drops blanks at a line's start. Only the first blank of a run after other characters stays
+    // as itself; every other blank becomes U+00A0, which toStyledText writes as "&nbsp;".
+    QString out;
+    bool collapses = true;  // at a line's start or after a blank
+    for (const auto& run : runs) {
+        for (const QChar c : run.text) {
+            if (c == QLatin1Char('\n')) {
+                out += c;
+                collapses = true;
+            } else if (c != QChar::Nbsp && c.isSpace()) {
+                out += collapses ? QChar(QChar::Nbsp) : QChar(QLatin1Char(' '));
+                collapses = true;
+            } else {
+                // The parser keeps a blank that follows an entity, so a run starts again after U+00A0.
+                out += c;
+                collapses = false;
+            }
+        }
     }
     return out;
 }

@@ -37,8 +37,12 @@ public:
     static QList<TextRun> buildSpans(const QList<TextItem>& items, const TextStyle& style, bool upperCase,
                                      std::optional<QColor> color = std::nullopt);
     // The runs as styled text for a QML Text (StyledText or RichText): every run's characters
-    // HTML-escaped inside its own colour, line breaks as <br>.
+    // HTML-escaped inside its own colour, line breaks as <br>, and blanks written so that none is
+    // collapsed or dropped (drawnText gives what the view then draws).
     static QString toStyledText(const QList<TextRun>& runs);
+    // The characters a view draws for toStyledText(runs), one for each character of the runs ("\n"
+    // for a line break): the text to measure where the styled text is drawn.
+    static QString drawnText(const QList<TextRun>& runs);
 
     // Keeps a price on one line: "1 200 ₽" and "200 ₽" get no-break spaces.
     static QString prepareDishName(const QString& text);
