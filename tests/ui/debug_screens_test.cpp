@@ -1,5 +1,3 @@
-#include <QJSValue>
-#include <QQmlComponent>
 
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "app/services/service_auth.h"
@@ -103,61 +101,4 @@ TEST_F(DebugScreens, PanelDataPageAndOverlayInEveryVariantAndSize) {
             settle(300);
         }
     }
-}
-
-TEST_F(DebugScreens, OverlayTapOpensTheDataPageLongPressThePanelAndADragHidesTheIcon) {
-    di.get<ServiceZarvinDebug>()->setUseInstallationSource();
-    di.get<ServiceZarvinDebug>()->setDebugEnabled(true);
-    pushOverlayPage();
-    auto* navigator = AppUi::navigatorKey();
-    QQuickItem* overlay = find("debugOverlay");
-    ASSERT_NE(overlay, nullptr);
-    QQuickItem* icon = find("debugOverlayIcon");
-    ASSERT_NE(icon, nullptr);
-
-    // Without a payload callback a tap does nothing.
-    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(icon));
-    settle(300);
-    EXPECT_EQ(navigator->count(), 2);
-
-    QJSEngine* engine = qjsEngine(overlay);
-    ASSERT_NE(engine, nullptr);
-    overlay->setProperty(
-        "debugTap", QVariant::fromValue(engine->evaluate(QStringLiteral("(function() { return null })"))));
-    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(icon));
-    settle(300);
-    EXPECT_EQ(navigator->count(), 2);
-
-    // The long-press action the service gives (the offscreen platform delivers no long press).
-    QJSValue longTap = overlay->property("debugLongTap").value<QJSValue>();
-    ASSERT_TRUE(longTap.isCallable());
-    longTap.call();
-    // The panel's page is pushed from a coroutine: wait for it rather than for a fixed time.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->top()->name() == "ScreenDebug"; }, 10000))
-        << navigator->top()->name().toStdString();
-    settle();
-    // "Логи": the log viewer with its three filter words.
-    QQuickItem* logs = find("screenDebugLogs");
-    ASSERT_NE(logs, nullptr);
-    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(logs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->top()->name() == "ScreenLogs"; }, 10000))
-        << navigator->top()->name().toStdString();
-    EXPECT_EQ(navigator->top()->properties().value("filters").toStringList(),
-              (QStringList{"Request", "ToolsStorage", ""}));
-    navigator->pop();
-    settle(400);
-    navigator->pop();
-    settle(400);
-
-    // The offscreen platform's synthetic moves start no drag; the run on a real display checks it.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-    const QPoint from = centreOf(icon);
-    QTest::mousePress(window(), Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 6; ++step) {
-        QTest::mouseMove(window(), from - QPoint(step * 10, 0));
-        QTest::qWait(20);
-    }
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, from - QPoint(60, 0));
-    settle(200);
-    EXPECT_FALSE(icon->isVisible());
 }

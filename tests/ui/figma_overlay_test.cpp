@@ -94,6 +94,12 @@ TEST_F(FigmaOverlayTest, SwitchedOnItNarrowsTheApplicationAndLaysThePictureOverI
     EXPECT_DOUBLE_EQ(item("figmaControls")->opacity(), 1);
     EXPECT_DOUBLE_EQ(item("figmaPicture")->width(), 430);
     EXPECT_DOUBLE_EQ(item("figmaPicture")->opacity(), 0.7);
+    // The picture at the top of its layer, with 100 of space below it.
+    QQuickItem* layer = item("figmaPictureLayer");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_DOUBLE_EQ(item("figmaPicture")->y(), 0);
+    EXPECT_DOUBLE_EQ(item("figmaPicture")->height(), 932);
+    EXPECT_DOUBLE_EQ(layer->height(), 932 + 100);
     // The picture takes no touch: the application below gets it.
     const int taps = page()->property("taps").toInt();
     QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item("figmaPicture")) - QPoint(0, 200));
@@ -109,12 +115,16 @@ TEST_F(FigmaOverlayTest, SwitchedOnItNarrowsTheApplicationAndLaysThePictureOverI
         saveScreenshot(QStringLiteral("figma_overlay_%1x%2.png").arg(size.width()).arg(size.height()));
     }
 
-    // Hidden panel: the application takes the whole height, an arrow brings the panel back.
+    // Hidden panel: the application takes the whole height, the panel's height joins the space below
+    // the picture, an arrow brings the panel back.
+    const qreal panelHeight = item("figmaPanel")->height();
+    EXPECT_GT(panelHeight, 0);
     click(item("figmaHidePanel"));
     settle(300);
     EXPECT_FALSE(shown("figmaPanel"));
     EXPECT_TRUE(shown("figmaShowPanel"));
     EXPECT_DOUBLE_EQ(item("figmaMainArea")->height(), window()->height());
+    EXPECT_DOUBLE_EQ(layer->height(), 932 + 100 + panelHeight);
     saveScreenshot(QStringLiteral("figma_overlay_panel_hidden.png"));
     click(item("figmaShowPanel"));
     settle(300);

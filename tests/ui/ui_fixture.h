@@ -10,6 +10,7 @@
 
 #include "app/app_ui.h"
 #include "app/tools/window_control.h"
+#include "fixture_design.h"
 #include "recording_crash_reporting.h"
 #include "support/app/di.h"
 #include "support/tools/tools_navigator.h"
@@ -47,6 +48,7 @@ protected:
         AppUi::setHomePage(fixturePage("TestPage.qml"));
         AppUi::setOnBuild([this](QQuickWindow*) { ++builds; });
         WindowControl::setFullScreen(true);  // as the boot step does
+        FixtureDesign::registerType();
         AppUi::start();
         ASSERT_NE(window(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));

@@ -2,12 +2,11 @@ pragma Singleton
 import QtQml
 import Lumeno.App
 
-// The design for the screens. Every property and function reads the notifying properties of
-// DesignValues, so a binding that uses any of them follows the design and the display scale:
-//     color: Design.color("colorBasicF8F8F8", "colorBasicF8F8F8", "colorBasicF0F0F0")
+// The design for the screens: the variant switches and the display scale, as notifying properties
+// of DesignValues, so a binding that uses any of them follows the design and the display scale:
+//     visible: Design.onlyModern
 //     width: Design.w(120)
-// Names are the getters of the basic, classic and modern variants; a name left out repeats the one
-// before it.
+// Colours and text styles come from each view's model as typed properties.
 QtObject {
     readonly property int revision: DesignValues.revision
     readonly property string preset: DesignValues.preset
@@ -22,38 +21,9 @@ QtObject {
     readonly property real dividerSize: DesignValues.dividerSize
     readonly property url designedAsset: DesignValues.designedAsset
     readonly property bool upperCase: DesignValues.upperCase
-    readonly property var basic: DesignValues.basic
-    readonly property var classic: DesignValues.classic
-    readonly property var modern: DesignValues.modern
 
     // Sizes written for the reference screen, scaled to the display.
     function w(n) { return n * DesignValues.widthFactor }
     function h(n) { return n * DesignValues.heightFactor }
     function f(n) { return n * DesignValues.fontFactor }
-
-    // The value of the active variant.
-    function pick(basicValue, classicValue, modernValue) {
-        const active = DesignValues.variant
-        return active === "classic" ? classicValue : active === "modern" ? modernValue : basicValue
-    }
-
-    function color(basicName, classicName, modernName) {
-        return valueOf(basicName, classicName, modernName)
-    }
-
-    // {font, pixelSize, lineHeight, lineHeightMode}, the font size scaled:
-    //     font: style.font; lineHeight: style.lineHeight; lineHeightMode: style.lineHeightMode
-    function style(basicName, classicName, modernName) {
-        return valueOf(basicName, classicName, modernName)
-    }
-
-    function valueOf(basicName, classicName, modernName) {
-        const classicKey = classicName ?? basicName
-        const modernKey = modernName ?? classicKey
-        const value = pick(DesignValues.basic[basicName], DesignValues.classic[classicKey],
-                           DesignValues.modern[modernKey])
-        if (value === undefined)
-            console.warn("Design: no value", basicName, classicKey, modernKey, "in", DesignValues.variant)
-        return value
-    }
 }

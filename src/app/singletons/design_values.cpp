@@ -11,12 +11,6 @@ namespace {
 // Text.ProportionalHeight and Text.FixedHeight.
 constexpr int kProportionalHeight = 0;
 constexpr int kFixedHeight = 1;
-
-QVariantMap styleValue(TextStyle style, const ServiceDisplayScale& scale) {
-    style.fontSize = scale.scaleF(style.fontSize.value_or(14));
-    if (style.letterSpacing) style.letterSpacing = scale.scaleF(*style.letterSpacing);
-    return qmlTextStyle(style);
-}
 }  // namespace
 
 QVariantMap qmlTextStyle(const TextStyle& style) {
@@ -40,37 +34,6 @@ QVariantMap qmlTextStyle(const TextStyle& style) {
         {QStringLiteral("lineHeightMode"), style.height ? kFixedHeight : kProportionalHeight},
     };
 }
-
-namespace {
-#define DESIGN_VALUES_STYLE(member, key, getter, style) \
-    values.insert(QStringLiteral(#getter), styleValue(variant.getter(), scale));
-#define DESIGN_VALUES_COLOR(member, key, getter, byDefault, light, dark) \
-    values.insert(QStringLiteral(#getter), variant.getter());
-
-QVariantMap valuesOf(const DesignConfigBasic& variant, const ServiceDisplayScale& scale) {
-    QVariantMap values;
-    DESIGN_CONFIG_BASIC_STYLES(DESIGN_VALUES_STYLE)
-    DESIGN_CONFIG_BASIC_COLORS(DESIGN_VALUES_COLOR)
-    return values;
-}
-
-QVariantMap valuesOf(const DesignConfigClassic& variant, const ServiceDisplayScale& scale) {
-    QVariantMap values;
-    DESIGN_CONFIG_CLASSIC_STYLES(DESIGN_VALUES_STYLE)
-    DESIGN_CONFIG_CLASSIC_COLORS(DESIGN_VALUES_COLOR)
-    return values;
-}
-
-QVariantMap valuesOf(const DesignConfigModern& variant, const ServiceDisplayScale& scale) {
-    QVariantMap values;
-    DESIGN_CONFIG_MODERN_STYLES(DESIGN_VALUES_STYLE)
-    DESIGN_CONFIG_MODERN_COLORS(DESIGN_VALUES_COLOR)
-    return values;
-}
-
-#undef DESIGN_VALUES_STYLE
-#undef DESIGN_VALUES_COLOR
-}  // namespace
 
 DesignValues::DesignValues(QObject* parent) : QObject(parent) {
     designUpdates_ = di.get<ToolsEventBus>()->subscribe<EventDesignUpdate>(
@@ -104,9 +67,6 @@ void DesignValues::read() {
     dividerSize_ = ::dividerSize();
     designedAsset_ = QUrl(QStringLiteral("qrc:/") + ::designedAsset());
     upperCase_ = config.isDefaultUpperCase();
-    basic_ = valuesOf(design->basicVariant(), *scale);
-    classic_ = valuesOf(design->classicVariant(), *scale);
-    modern_ = valuesOf(design->modernVariant(), *scale);
     widthFactor_ = scale->widthFactor();
     heightFactor_ = scale->heightFactor();
     fontFactor_ = scale->fontFactor();

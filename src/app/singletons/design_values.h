@@ -16,17 +16,14 @@ class EventBusSubscriber;
 struct EventDesignUpdate;
 
 // A text style as QML reads it, {font, pixelSize, lineHeight, lineHeightMode}, at the style's own size
-// (a style from textSwitch is already scaled). View models hand their styles to QML through it.
+// (a style from textSwitch is already scaled): "wght" as the weight, "wdth" as the stretch, absolute
+// letter spacing, a fixed line height of height times size (proportional 1.0 without a height). View
+// models hand their styles to QML through it.
 QVariantMap qmlTextStyle(const TextStyle& style);
 
 // The effective design and the display scale for QML, one instance per engine. Every property
 // notifies through `changed`, emitted on EventDesignUpdate and on each display-scale change, so a
 // binding that reads any of them re-evaluates. Screens use the `Design` singleton on top of it.
-//
-// `basic`, `classic` and `modern` map the resolved variant's getter names to values: a colour, or a
-// text style as {font, pixelSize, lineHeight, lineHeightMode}: the font scaled by the font factor,
-// "wght" as its weight, "wdth" as its stretch, absolute letter spacing; a fixed line height of height
-// times size (proportional 1.0 for a style without height).
 class DesignValues : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,9 +41,6 @@ class DesignValues : public QObject {
     Q_PROPERTY(double dividerSize READ dividerSize NOTIFY changed)
     Q_PROPERTY(QUrl designedAsset READ designedAsset NOTIFY changed)
     Q_PROPERTY(bool upperCase READ upperCase NOTIFY changed)
-    Q_PROPERTY(QVariantMap basic READ basic NOTIFY changed)
-    Q_PROPERTY(QVariantMap classic READ classic NOTIFY changed)
-    Q_PROPERTY(QVariantMap modern READ modern NOTIFY changed)
     Q_PROPERTY(double widthFactor READ widthFactor NOTIFY changed)
     Q_PROPERTY(double heightFactor READ heightFactor NOTIFY changed)
     Q_PROPERTY(double fontFactor READ fontFactor NOTIFY changed)
@@ -70,9 +64,6 @@ public:
     double dividerSize() const { return dividerSize_; }
     QUrl designedAsset() const { return designedAsset_; }
     bool upperCase() const { return upperCase_; }
-    QVariantMap basic() const { return basic_; }
-    QVariantMap classic() const { return classic_; }
-    QVariantMap modern() const { return modern_; }
     double widthFactor() const { return widthFactor_; }
     double heightFactor() const { return heightFactor_; }
     double fontFactor() const { return fontFactor_; }
@@ -92,9 +83,6 @@ private:
     double dividerSize_ = 1;
     QUrl designedAsset_;
     bool upperCase_ = true;
-    QVariantMap basic_;
-    QVariantMap classic_;
-    QVariantMap modern_;
     double widthFactor_ = 1;
     double heightFactor_ = 1;
     double fontFactor_ = 1;

@@ -6,7 +6,7 @@ Text {
     id: root
 
     required property real value
-    // {font, pixelSize, lineHeight, lineHeightMode}, e.g. Design.style("styleBasic60").
+    // {font, pixelSize, lineHeight, lineHeightMode}: a text style from a view model (qmlTextStyle).
     required property var textStyle
     property string prefix: ""
     property string suffix: ""

@@ -8,11 +8,12 @@ Item {
 
     default property alias content: childBox.data
 
+    // The panel is laid out once the first frame is drawn: its height is measured then.
     WidgetToolsFigmaModel {
         id: model
+        window: root.Window.window
+        onFirstFrame: measurePanel(root.panelShown() ? panel.height : 0)
     }
-
-    Component.onCompleted: Qt.callLater(() => model.measurePanel(panelShown() ? panel.height : 0))
 
     function panelShown() {
         return panel.item !== null && panel.item.visible
@@ -35,16 +36,22 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
         }
 
-        // No input handling: every touch reaches the application below.
-        ToolsFigmaPicture {
-            objectName: "figmaPicture"
+        // The picture with its space below. No input handling: every touch reaches the application.
+        Item {
+            objectName: "figmaPictureLayer"
             visible: model.isEnabled && model.hasPicture
-            image: model.picture
             width: model.pictureWidth
-            height: model.pictureHeight
+            height: model.pictureHeight + model.pictureBottomSpace
             anchors.horizontalCenter: parent.horizontalCenter
             y: model.topOffset
-            opacity: model.alpha
+
+            ToolsFigmaPicture {
+                objectName: "figmaPicture"
+                image: model.picture
+                width: model.pictureWidth
+                height: model.pictureHeight
+                opacity: model.alpha
+            }
         }
 
         Loader {

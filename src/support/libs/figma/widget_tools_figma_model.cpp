@@ -75,6 +75,16 @@ void WidgetToolsFigmaModel::setPanelShown(bool shown) {
     emit changed();
 }
 
+void WidgetToolsFigmaModel::setWindow(QQuickWindow* window) {
+    if (window == window_) return;
+    window_ = window;
+    emit windowChanged();
+    if (!window || isPanelMeasured_) return;
+    // frameSwapped may come from the render thread: queued onto this object's thread.
+    connect(window, &QQuickWindow::frameSwapped, this, &WidgetToolsFigmaModel::firstFrame,
+            Qt::SingleShotConnection);
+}
+
 void WidgetToolsFigmaModel::measurePanel(qreal height) {
     if (isPanelMeasured_) return;
     isPanelMeasured_ = true;

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <memory>
 
 #include "support/utils/clock.h"
@@ -36,6 +38,8 @@ class WidgetToolsFigmaModel : public QObject {
     Q_PROPERTY(qreal topOffsetMax READ topOffsetMax CONSTANT)
     Q_PROPERTY(QString topOffsetLabel READ topOffsetLabel CONSTANT)
     Q_PROPERTY(QString alphaLabel READ alphaLabel CONSTANT)
+    // The window whose first frame ends the panel's layout (firstFrame).
+    Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
 
 public:
     static constexpr qreal kTopOffsetMin = -2000;
@@ -69,6 +73,8 @@ public:
     qreal topOffsetMax() const { return kTopOffsetMax; }
     QString topOffsetLabel() const { return QStringLiteral("top offset"); }
     QString alphaLabel() const { return QStringLiteral("alpha"); }
+    QQuickWindow* window() const { return window_; }
+    void setWindow(QQuickWindow* window);
 
     // Plus or minus pressed: after a hold of kPressDelay the offset moves by kRepeatStep every
     // kRepeatPeriod until release.
@@ -83,6 +89,9 @@ public:
 
 signals:
     void changed();
+    void windowChanged();
+    // The window's first frame since the window was set: the panel is laid out, measurePanel is due.
+    void firstFrame();
 
 private:
     void build();
@@ -103,4 +112,5 @@ private:
     bool hasRepeated_ = false;
     bool isIncrement_ = false;
     std::shared_ptr<EventBusSubscriberBase> subscriber_;
+    QPointer<QQuickWindow> window_;
 };
