@@ -14,7 +14,8 @@ inline QByteArray pngBytes(const QImage& image) {
 }
 
 // A 4x3 PNG: red everywhere but the bottom corners, whose colours the dish images take.
-inline QByteArray edgePng(QColor bottomLeft, QColor bottomRight, QImage::Format format = QImage::Format_ARGB32) {
+inline QByteArray edgePng(QColor bottomLeft, QColor bottomRight,
+                          QImage::Format format = QImage::Format_ARGB32) {
     QImage image(4, 3, format);
     image.fill(Qt::red);
     image.setPixelColor(0, 2, bottomLeft);

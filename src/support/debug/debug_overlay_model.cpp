@@ -2,8 +2,8 @@
 
 #include <QQmlEngine>
 
-#include "support/tools/tinted_icon_provider.h"
 #include "support/debug/debug_payload.h"
+#include "support/tools/tinted_icon_provider.h"
 #include "support/tools/tools_navigator.h"
 
 void DebugOverlayModel::setIsEnabled(bool value) {
