@@ -97,6 +97,7 @@ wait_for_file "$dir/back_end_url" "the fake back end" 20
 url="$(cat "$dir/back_end_url")"
 
 # The display in a home of its own: its pairing, preferences, caches and log file stay in the demo folder.
+# Its output (boot lines, Qt's messages) goes to a file there, so the terminal keeps the demo's own lines.
 mkdir -p "$dir/home/Documents" "$dir/data/lumeno/lumeno-display" "$dir/config" "$dir/cache"
 (
   umask 077
@@ -122,7 +123,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" \
   XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache" LUMENO_DISPLAY_SETTINGS="$dir/settings.json" \
-  start "$build/src/lumeno-display" "${arguments[@]}"
+  start "$build/src/lumeno-display" "${arguments[@]}" >"$dir/display_output.txt" 2>&1
+display=${pids[-1]}
 
 start "$build/demo/lumeno-pos-simulator" --broker-file "$dir/broker.json" --back-end "$url"
 
@@ -131,6 +133,7 @@ cat <<EOF
 demo: running. The display shows the cash desk of the café «Самовар»: idle slideshow, an order growing
       line by line, a loyalty guest, a discount, paying and paid, then again.
       back end $url, display log $dir/home/Documents/app_logs.txt
+      display output (boot lines, Qt messages) $dir/display_output.txt
       service mode: double tap the order view, settings icon, PIN 1234
 EOF
 code="$("$build/demo/lumeno-pos-simulator" --print-connection-code)"
@@ -144,5 +147,12 @@ else
 fi
 echo "      Ctrl-C stops everything."
 
-# Ends with the first program that ends (closing the display's window ends the demo).
-wait -n
+# Ends with the first program that ends (closing the display's window ends the demo). A display that
+# failed shows the end of its output here, before the folder goes.
+status=0
+wait -n -p ended || status=$?
+if [ "${ended:-}" = "$display" ] && [ "$status" != 0 ]; then
+  echo "demo: the display ended with status $status; the end of its output:" >&2
+  tail -n 20 "$dir/display_output.txt" >&2
+fi
+exit "$status"

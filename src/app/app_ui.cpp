@@ -1,6 +1,5 @@
 #include "app/app_ui.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -9,6 +8,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "app/app_routes.h"
 #include "app/error_handlers.h"
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/services/service_display_scale.h"
@@ -29,10 +29,6 @@ void qml_register_types_Lumeno_App();
 
 namespace AppUi {
 namespace {
-const QString kViewsHome = QStringLiteral(":/Lumeno/Views/ScreenHome.qml");
-// The design kit's indicator, when the views are built in.
-const QString kViewsProgressIndicator = QStringLiteral(":/Lumeno/Views/WidgetAppProgressIndicator.qml");
-
 struct Root {
     // The locator's navigator: what is pushed through di is drawn by the application frame.
     std::shared_ptr<ToolsNavigator> mainNavigator;
@@ -40,7 +36,6 @@ struct Root {
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QuickSaveFileDialog> saveDialog;
-    std::optional<RoutePage> homePage;
     std::function<void(QQuickWindow*)> onBuild;
     std::vector<std::function<void()>> firstFrame;
 };
@@ -54,13 +49,6 @@ template <class T>
 std::shared_ptr<T> tool() {
     if (!di.isRegistered<T>()) di.registerLazySingleton<T>([] { return std::make_shared<T>(); });
     return di.get<T>();
-}
-
-RoutePage homePage() {
-    const auto& chosen = root().homePage;
-    if (chosen && (!chosen->source.isEmpty() || chosen->component)) return *chosen;
-    if (QFile::exists(kViewsHome)) return {QUrl(QStringLiteral("qrc") + kViewsHome), {}, {}};
-    return {QUrl(QStringLiteral("qrc:/Lumeno/App/ScreenHomePlaceholder.qml")), {}, {}};
 }
 
 void registerQml() {
@@ -91,16 +79,11 @@ QColor progressDialogTone() {
 }
 
 RoutePage buildProgressDialog() {
-    const QUrl indicator = QFile::exists(kViewsProgressIndicator)
-                               ? QUrl(QStringLiteral("qrc") + kViewsProgressIndicator)
-                               : QUrl();
+    const auto indicator = AppRoutes::find(AppRoutes::progressIndicator);
     return {QUrl(QStringLiteral("qrc:/Lumeno/App/AppProgressDialog.qml")),
             {},
-            {{QStringLiteral("tone"), progressDialogTone()}, {QStringLiteral("indicator"), indicator}}};
-}
-
-void setHomePage(RoutePage page) {
-    root().homePage = std::move(page);
+            {{QStringLiteral("tone"), progressDialogTone()},
+             {QStringLiteral("indicator"), indicator ? indicator->page : QUrl()}}};
 }
 
 void setOnBuild(std::function<void(QQuickWindow*)> onBuild) {
@@ -117,13 +100,7 @@ ToolsNavigator* instanceApp() {
             // Navigation breadcrumbs for crash reports.
             navigator->addObserver(
                 [](const QString& name) { CrashReporting::instance().onRouteShown(name); });
-            ToolsRoute::Spec home;
-            const RoutePage page = homePage();
-            home.name = ToolsNavigator::screenName(page);
-            home.page = page;
-            home.transition = ToolsRoute::Transition::None;
-            home.duration = 0;
-            navigator->pushRoute(std::move(home));
+            if (auto home = AppRoutes::spec(AppRoutes::home)) navigator->pushRoute(std::move(*home));
         }
         root().mainNavigator = std::move(navigator);
     }

@@ -19,18 +19,15 @@ void start();
 void stop();
 
 // The navigators of the root frame, made once: the outer one (the progress overlay's) is returned,
-// the main one is navigatorKey(), the locator's ToolsNavigator.
+// the main one is navigatorKey(), the locator's ToolsNavigator, whose first page is the route
+// AppRoutes::home.
 ToolsNavigator* instanceApp();
 // The main navigator (the application frame's): dialogs and screens go here. Null before the start.
 ToolsNavigator* navigatorKey();
-// The content of the progress overlay: the design kit's indicator on the design's tone, chosen
-// anew at each call.
+// The content of the progress overlay: the design kit's indicator (the route
+// AppRoutes::progressIndicator) on the design's tone, chosen anew at each call.
 RoutePage buildProgressDialog();
 QColor progressDialogTone();
-
-// The main navigator's first page. By default the views' ScreenHome when that module is built in,
-// else a placeholder. An empty page restores that default.
-void setHomePage(RoutePage page);
 
 // Each build of the root frame (at the start and whenever the window's size or pixel ratio changes)
 // recomputes the display scale, then calls `onBuild`.

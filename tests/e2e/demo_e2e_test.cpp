@@ -102,6 +102,13 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
     EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(demo.exitCode(), 130);
     EXPECT_TRUE(output.contains("demo: stopped")) << output.toStdString();
+    // The display's output went to its file, whose path was printed; the terminal kept the demo's lines.
+    const QString displayOutput = dir.filePath("display_output.txt");
+    EXPECT_TRUE(output.contains(displayOutput.toUtf8())) << output.toStdString();
+    EXPECT_FALSE(output.contains("[BOOT +")) << output.toStdString();
+    QFile displayFile(displayOutput);
+    ASSERT_TRUE(displayFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(displayFile.readAll().contains("App.start BEGIN"));
     EXPECT_EQ(processesMarked(mark), QStringList{});
     // The broker's credentials are handed over in a file of the user's alone and never printed.
     EXPECT_EQ(

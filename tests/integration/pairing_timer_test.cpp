@@ -6,6 +6,7 @@
 #include "pairing_fixture.h"
 #include "views/dialogs/dialog_connect_model.h"
 #include "views/home/screen_home_model.h"
+#include "views/views_setup.h"
 
 using namespace std::chrono_literals;
 using Route = FakeBackEnd::Route;
@@ -13,6 +14,7 @@ using Route = FakeBackEnd::Route;
 class PairingTimer : public PairingFixture {
 protected:
     void SetUp() override {
+        setupViews();  // the connect dialog's route
         PairingFixture::SetUp();
         pair();
         holdToken("access-0");

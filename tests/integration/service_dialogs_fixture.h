@@ -6,12 +6,14 @@
 #include "views/dialogs/dialog_connect_model.h"
 #include "views/dialogs/dialog_settings_pin_model.h"
 #include "views/dialogs/dialog_status.h"
+#include "views/views_setup.h"
 #include "views/widgets/widget_alert.h"
 
 // The service dialogs over the fake back end, with the main navigator as the locator holds it.
 class ServiceDialogs : public PairingFixture {
 protected:
     void SetUp() override {
+        setupViews();
         PairingFixture::SetUp();
         di.unregister<ToolsNavigator>();
         di.registerSingleton<ToolsNavigator>(navigatorHolder);

@@ -6,10 +6,10 @@
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/logger_setup.h"
 #include "support/utils/utils_timer.h"
-#include "views/views_qml.h"
+#include "views/views_setup.h"
 
 // What the widgets look up: the design services, the scale, the screens' timer, the app context,
-// and a logger whose recent lines the tests read.
+// a logger whose recent lines the tests read, and the views' set-up (QML module, routes).
 inline void registerViewsServices() {
     di.reset();
     registerLogger(false);
@@ -21,7 +21,7 @@ inline void registerViewsServices() {
         [](std::chrono::milliseconds period, UtilsTimer::Callback callback) {
             return std::make_shared<UtilsTimer>(period, std::move(callback));
         });
-    registerViewsQml();
+    setupViews();
 }
 
 // The logged messages that contain `part`.

@@ -8,9 +8,16 @@
 #include "design_services.h"
 #include "platform/save_file_dialog.h"
 #include "ui/ui_fixture.h"
-#include "views/views_qml.h"
+#include "views/views_setup.h"
 
-class AppUiTest : public RootFrameTest {};
+// With the views' routes, the test page standing for their home screen.
+class AppUiTest : public RootFrameTest {
+protected:
+    void SetUp() override {
+        setupViews();
+        RootFrameTest::SetUp();
+    }
+};
 
 TEST_F(AppUiTest, TheRootShowsTheHomePageFullScreenWithTheOverlayAboveIt) {
     EXPECT_TRUE(window()->isVisible());
@@ -19,7 +26,7 @@ TEST_F(AppUiTest, TheRootShowsTheHomePageFullScreenWithTheOverlayAboveIt) {
     EXPECT_EQ(window()->geometry(), window()->screen()->geometry());
     ASSERT_NE(page(), nullptr);
     EXPECT_TRUE(page()->isVisible());
-    EXPECT_EQ(AppUi::navigatorKey()->routeNames(), QStringList{"TestPage"});
+    EXPECT_EQ(AppUi::navigatorKey()->routeNames(), QStringList{"ScreenHome"});
     EXPECT_EQ(progress().navigator()->routeNames(), QStringList{"/"});
     EXPECT_NE(find("designOverlaySlot"), nullptr);
     // Made at the screen's size: built once, with no first layout at another size.
@@ -41,6 +48,13 @@ TEST_F(AppUiTest, TheApplicationLooksLikeItsOwnProgressDialog) {
     settle();
     EXPECT_EQ(progress().shownRoute()->source(), AppUi::buildProgressDialog().source);
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/Lumeno/App/AppProgressDialog.qml")));
+    // The design kit's indicator, as the views' table names it.
+    EXPECT_EQ(progress().shownRoute()->properties().value("indicator").toUrl(),
+              AppRoutes::find(AppRoutes::progressIndicator)->page);
+    QQuickItem* indicator = find("progressIndicator");
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->property("source").toUrl(), AppRoutes::find(AppRoutes::progressIndicator)->page);
+    EXPECT_NE(indicator->property("item").value<QObject*>(), nullptr);
     saveScreenshot(QStringLiteral("app_progress.png"));
 }
 
@@ -66,11 +80,10 @@ TEST_F(AppUiTest, TheSaveDialogOpensOverTheWindowAndACancelAnswersNone) {
 
 TEST(AppUiDefault, WithTheViewsScreenHomeIsTheHomePage) {
     RecordingCrashReporting crashReporting;
-    registerViewsQml();
+    setupViews();
     registerDesignServices();
     di.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
     di.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
-    AppUi::setHomePage({});
     AppUi::start();
     QQuickWindow* window = AppUi::window();
     ASSERT_NE(window, nullptr);

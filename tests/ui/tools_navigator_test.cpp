@@ -143,7 +143,7 @@ TEST_F(NavigatorViewTest, EscapeClosesTheTopRouteAndFocusComesBack) {
     ToolsNavigator* main = AppUi::navigatorKey();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(ToolsNavigator::of(page()), main);
-    EXPECT_EQ(crashReporting.breadcrumbs, QStringList{QStringLiteral("navigation: TestPage")});
+    EXPECT_EQ(crashReporting.breadcrumbs, QStringList{QStringLiteral("navigation: ScreenHome")});
 
     auto result = capture(main->push(fixturePage("ScreenLogs.qml")));
     settle();
@@ -159,7 +159,7 @@ TEST_F(NavigatorViewTest, EscapeClosesTheTopRouteAndFocusComesBack) {
     typeText("ok");
     EXPECT_EQ(page()->property("typed").toString(), QStringLiteral("ok"));
     EXPECT_EQ(crashReporting.breadcrumbs,
-              (QStringList{"navigation: TestPage", "navigation: ScreenLogs", "navigation: TestPage"}));
+              (QStringList{"navigation: ScreenHome", "navigation: ScreenLogs", "navigation: ScreenHome"}));
 }
 
 // The locator's navigator, set up as at the start, before the root frame is built.
@@ -177,7 +177,7 @@ TEST_F(LocatorNavigatorTest, APushThroughTheLocatorIsShownAndAnsweredOnTheMainNa
 
     auto result = capture(navigator->push(fixturePage("ScreenLogs.qml")));
     settle();
-    EXPECT_EQ(AppUi::navigatorKey()->routeNames(), (QStringList{"TestPage", "ScreenLogs"}));
+    EXPECT_EQ(AppUi::navigatorKey()->routeNames(), (QStringList{"ScreenHome", "ScreenLogs"}));
     auto* logs = find("screenLogs");
     ASSERT_NE(logs, nullptr);
     EXPECT_TRUE(logs->isVisible());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/app_routes.h"
 #include "app/app_ui.h"
 #include "app/tools/window_control.h"
 #include "fixture_design.h"
@@ -41,11 +42,12 @@ std::shared_ptr<std::optional<T>> capture(Task<T> task) {
     return out;
 }
 
-// The real root frame on the offscreen platform, on virtual time, with a recording home page.
+// The real root frame on the offscreen platform, on virtual time, with a recording test page as the
+// home route.
 class RootFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppUi::setHomePage(fixturePage("TestPage.qml"));
+        AppRoutes::add({{AppRoutes::home, fixturePage("TestPage.qml").source, ToolsRoute::Transition::None}});
         AppUi::setOnBuild([this](QQuickWindow*) { ++builds; });
         WindowControl::setFullScreen(true);  // as the boot step does
         FixtureDesign::registerType();

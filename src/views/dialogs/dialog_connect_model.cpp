@@ -21,10 +21,7 @@
 #include "views/widgets/widget_general_dialog.h"
 
 Task<void> DialogConnectModel::show(bool isCancelable) {
-    RoutePage content;
-    content.source = QUrl(QStringLiteral("qrc:/Lumeno/Views/DialogConnect.qml"));
-    co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(), std::move(content), routeName,
-                                       isCancelable);
+    co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(), routeName, {}, isCancelable);
 }
 
 DialogConnectModel::DialogConnectModel(QObject* parent) : RouteBoundModel(parent) {

@@ -14,10 +14,8 @@
 #include "views/widgets/widget_general_dialog.h"
 
 Task<bool> DialogSettingsPinModel::show() {
-    RoutePage content;
-    content.source = QUrl(QStringLiteral("qrc:/Lumeno/Views/DialogSettingsPin.qml"));
-    const RouteResult result = co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(),
-                                                                  std::move(content), routeName, true);
+    const RouteResult result =
+        co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(), routeName, {}, true);
     co_return WidgetAlert::isConfirmed(result);
 }
 

@@ -25,7 +25,8 @@ Task<void> show() {
     // The alert closes itself first, then the unbinding is asked.
     params.onButtonTap = [] { spawn(unbind()); };
     const WidgetAlert alert(AppTranslates::connectSuccessTitle.toUpperCaseIfDefault(), std::move(params));
-    co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(), alert.content(), routeName, true);
+    co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(), routeName, alert.contentProperties(),
+                                       true);
 }
 
 void open() {

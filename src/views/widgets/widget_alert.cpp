@@ -52,15 +52,12 @@ WidgetAlert WidgetAlert::errorRetry(const QString& debugMessage, std::function<v
     return WidgetAlert(AppTranslates::errorUnknown.toString(), std::move(params));
 }
 
-RoutePage WidgetAlert::content() const {
-    RoutePage page;
-    page.source = QUrl(QStringLiteral("qrc:/Lumeno/Views/WidgetAlert.qml"));
-    page.properties = {{QStringLiteral("alert"), QVariant::fromValue(*this)}};
-    return page;
+QVariantMap WidgetAlert::contentProperties() const {
+    return {{QStringLiteral("alert"), QVariant::fromValue(*this)}};
 }
 
 Task<RouteResult> WidgetAlert::show(ToolsNavigator* navigator, bool isCancelable) const {
-    return WidgetGeneralDialog::show(navigator, content(), routeName, isCancelable);
+    return WidgetGeneralDialog::show(navigator, routeName, contentProperties(), isCancelable);
 }
 
 bool WidgetAlert::isConfirmed(const RouteResult& result) {

@@ -50,7 +50,7 @@ public:
     // Shows the alert on the navigator; completes with the result it closed with.
     Task<RouteResult> show(ToolsNavigator* navigator, bool isCancelable = true) const;
     // The alert as the content of a dialog of another route name.
-    RoutePage content() const;
+    QVariantMap contentProperties() const;
 
     // Only the explicit value "true" (text or boolean) confirms; none and a dismissal never do.
     static bool isConfirmed(const RouteResult& result);

@@ -1,27 +1,27 @@
 #include "views/widgets/widget_general_dialog.h"
 
+#include "app/app_routes.h"
 #include "app/libs/extensions/num_extensions.h"
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 
 namespace WidgetGeneralDialog {
-Task<RouteResult> show(ToolsNavigator* navigator, RoutePage content, const QString& routeName,
+Task<RouteResult> show(ToolsNavigator* navigator, const QString& routeName, QVariantMap contentProperties,
                        bool isCancelable) {
     if (!navigator) co_return RouteResult::dismissed();
-    ToolsRoute::Spec spec;
-    spec.name = routeName;
-    spec.opaque = false;
-    spec.transition = ToolsRoute::Transition::Fade;
-    spec.duration = 200;
-    spec.page.source = QUrl(QStringLiteral("qrc:/Lumeno/Views/WidgetGeneralDialog.qml"));
-    spec.page.properties = {
+    const auto frame = AppRoutes::find(frameRoute);
+    auto spec = AppRoutes::spec(routeName);
+    if (!frame || !spec) co_return RouteResult::dismissed();
+    spec->opaque = false;
+    spec->page.properties = {
         {QStringLiteral("routeName"), routeName},
-        {QStringLiteral("contentSource"), content.source},
-        {QStringLiteral("contentProperties"), content.properties},
+        {QStringLiteral("contentSource"), spec->page.source},
+        {QStringLiteral("contentProperties"), std::move(contentProperties)},
         {QStringLiteral("isCancelable"), isCancelable},
     };
+    spec->page.source = frame->page;
     // Without a handler the back action closes the route without a value.
-    if (!isCancelable) spec.onBack = [] {};
-    co_return co_await navigator->pushRoute(std::move(spec))->result();
+    if (!isCancelable) spec->onBack = [] {};
+    co_return co_await navigator->pushRoute(std::move(*spec))->result();
 }
 }  // namespace WidgetGeneralDialog
 

@@ -10,11 +10,14 @@
 namespace WidgetGeneralDialog {
 inline constexpr double heightReserve = 84;
 inline const QString closeIcon = QStringLiteral("assets/icons/close.32.svg");
+// The frame's own row in the table of routes; each dialog route's row names its content.
+inline const QString frameRoute = QStringLiteral("WidgetGeneralDialog");
 
-// Pushes the dialog and completes with how it was closed: its background and close icon dismiss it,
-// the back action closes it without a value, the content closes it with its own results. A dialog
-// that is not cancellable closes only through its content.
-Task<RouteResult> show(ToolsNavigator* navigator, RoutePage content, const QString& routeName,
+// Pushes the dialog of the route and completes with how it was closed: its background and close icon
+// dismiss it, the back action closes it without a value, the content closes it with its own results.
+// A dialog that is not cancellable closes only through its content. A route without a page is
+// dismissed at once (and logged).
+Task<RouteResult> show(ToolsNavigator* navigator, const QString& routeName, QVariantMap contentProperties,
                        bool isCancelable = true);
 }  // namespace WidgetGeneralDialog
 

@@ -3,6 +3,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "app/app_routes.h"
 #include "app/app_ui.h"
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "platform/data_protection.h"
@@ -143,9 +144,9 @@ bool ServiceZarvinDebug::openDebugPanel() {
     ToolsNavigator* navigator = AppUi::navigatorKey();
     if (!navigator && di.isRegistered<ToolsNavigator>()) navigator = di.get<ToolsNavigator>().get();
     if (!navigator) return false;
-    spawn([](QPointer<ToolsNavigator> main) -> Task<void> {
-        if (main) co_await main->pushPlatformStyle(RoutePage{QUrl(screenDebugSource), {}, {}});
-    }(navigator));
+    auto panel = AppRoutes::spec(AppRoutes::debugPanel);
+    if (!panel) return false;
+    navigator->pushRoute(std::move(*panel));
     return true;
 }
 

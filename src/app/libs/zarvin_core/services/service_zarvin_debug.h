@@ -60,9 +60,9 @@ public:
     // colours by variant, and the long press that opens the debug panel. After the frame in which it
     // was built, the log file is switched to the stored setting.
     DebugOverlaySettings overlay();
-    // Pushes the debug panel on the main navigator; false when there is none yet.
+    // Pushes the debug panel (the route AppRoutes::debugPanel) on the main navigator; false when there
+    // is no navigator yet or no page for the panel.
     static bool openDebugPanel();
-    static inline const QString screenDebugSource = QStringLiteral("qrc:/Lumeno/Views/ScreenDebug.qml");
 
 private:
     void applyLogFileAfterFrame();
