@@ -15,7 +15,7 @@ Rectangle {
         objectName: "progressIndicator"
         anchors.centerIn: parent
         source: dialog.indicator
-        sourceComponent: dialog.indicator.toString() === "" ? spinner : undefined
+        sourceComponent: String(dialog.indicator) === "" ? spinner : undefined
     }
 
     Component {

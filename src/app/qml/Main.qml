@@ -10,7 +10,7 @@ Window {
 
     // Its size comes from the application, which sets the scale for it first.
     color: "black"
-    title: Qt.application.displayName
+    title: Application.displayName
 
     ToolsNavigatorView {
         anchors.fill: parent

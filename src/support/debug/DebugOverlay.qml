@@ -41,13 +41,15 @@ Item {
         Image {
             anchors.centerIn: parent
             width: overlay.iconSize; height: overlay.iconSize
-            sourceSize: Qt.size(overlay.iconSize, overlay.iconSize)
+            sourceSize.width: overlay.iconSize
+            sourceSize.height: overlay.iconSize
             source: vm.iconSource
         }
 
+        // The callbacks are functions the page hands in; QML has no function property type.
         TapHandler {
-            onTapped: vm.openPayload(overlay, overlay.debugTap ? overlay.debugTap() : null)
-            onLongPressed: if (overlay.debugLongTap) overlay.debugLongTap()
+            onTapped: vm.openPayload(overlay, overlay.debugTap ? overlay.debugTap() : null) // qmllint disable type
+            onLongPressed: if (overlay.debugLongTap) overlay.debugLongTap() // qmllint disable type
         }
         DragHandler {
             target: null

@@ -23,7 +23,8 @@ Rectangle {
             objectName: "debugDataBack"
             anchors.verticalCenter: parent.verticalCenter
             width: 32; height: 32
-            sourceSize: Qt.size(32, 32)
+            sourceSize.width: 32
+            sourceSize.height: 32
             source: vm.backIcon
             TapHandler { onTapped: Navigation.pop(page) }
         }
@@ -47,7 +48,8 @@ Rectangle {
             objectName: "debugDataShare"
             anchors.verticalCenter: parent.verticalCenter
             width: 32; height: 32
-            sourceSize: Qt.size(32, 32)
+            sourceSize.width: 32
+            sourceSize.height: 32
             source: vm.shareIcon
             TapHandler { onTapped: vm.onShareTap() }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lumeno.Support
 
@@ -6,7 +7,8 @@ Column {
     id: value
 
     property var row
-    property var dataModel
+    // May go before this value when a list row holding it is dropped.
+    property WidgetDebugDataModel dataModel
     property real fontSize: 16
     readonly property bool isList: row && row.kind === "list"
 
@@ -21,7 +23,7 @@ Column {
         wrapMode: TextEdit.Wrap
         textFormat: TextEdit.RichText
         text: value.isList ? "" : value.row.html
-        color: value.dataModel.valueColor
+        color: value.dataModel ? value.dataModel.valueColor : "transparent"
         font.pixelSize: value.fontSize
     }
 
@@ -38,7 +40,7 @@ Column {
             wrapMode: Text.Wrap
             textFormat: Text.RichText
             text: value.isList ? value.row.html : ""
-            color: value.dataModel.listColor
+            color: value.dataModel ? value.dataModel.listColor : "transparent"
             font.pixelSize: value.fontSize
         }
         TapHandler { onTapped: value.dataModel.toggle(value.row.id) }
@@ -51,7 +53,7 @@ Column {
         height: visible ? children_.height + 8 : 0
         color: "transparent"
         border.width: 2
-        border.color: value.dataModel.borderColor
+        border.color: value.dataModel ? value.dataModel.borderColor : "transparent"
         Column {
             id: children_
             x: 6; y: 4

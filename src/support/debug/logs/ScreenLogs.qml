@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lumeno.Support
 
@@ -49,21 +50,23 @@ Rectangle {
                 model: logs.chips
 
                 delegate: Rectangle {
+                    id: chip
+
                     required property var modelData
                     required property int index
 
-                    objectName: "logsChip" + index
+                    objectName: "logsChip" + chip.index
                     width: Math.max(48, chipLabel.implicitWidth + 24)
                     height: 36
                     radius: 18
-                    color: modelData.fill
+                    color: chip.modelData.fill
                     border.width: 2
                     border.color: logs.chipBorderColor
 
                     Text {
                         id: chipLabel
                         anchors.centerIn: parent
-                        text: modelData.label
+                        text: chip.modelData.label
                         textFormat: Text.PlainText
                         color: logs.textColor
                         font.family: "Roboto"
@@ -71,8 +74,8 @@ Rectangle {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: logs.onFilterTap(index)
-                        onPressAndHold: logs.onFilterLongTap(index)
+                        onClicked: logs.onFilterTap(chip.index)
+                        onPressAndHold: logs.onFilterLongTap(chip.index)
                     }
                 }
             }
@@ -207,8 +210,9 @@ Rectangle {
                             }
                         }
 
-                        // The parts of a request line: code, headers and body.
+                        // The parts of a request line: code, headers and body, read only while shown.
                         Rectangle {
+                            id: partsFrame
                             visible: row.isRequest && row.isExpanded
                             width: parent.width
                             height: visible ? parts.height + 16 : 0
@@ -216,20 +220,18 @@ Rectangle {
                             border.width: 2
                             border.color: logs.frameColor
 
-                            Loader {
+                            // Not behind a Loader: Qt 6.4's Loader cannot make a bound component.
+                            WidgetDebugData {
                                 id: parts
                                 x: 8
                                 y: 8
                                 width: parent.width - 16
-                                height: item ? item.contentHeight : 0
-                                active: parent.visible
-                                sourceComponent: WidgetDebugData {
-                                    payload: row.payload
-                                    search: logs.searchText
-                                    titleFontSize: 14
-                                    valueFontSize: 14
-                                    interactive: false
-                                }
+                                height: contentHeight
+                                payload: partsFrame.visible ? row.payload : undefined
+                                search: logs.searchText
+                                titleFontSize: 14
+                                valueFontSize: 14
+                                interactive: false
                             }
                         }
                     }
