@@ -166,7 +166,6 @@ Item {
                 readonly property var row: parent.row
                 readonly property bool isModifier: row.kind === "modifier"
                 readonly property var amountStyle: isModifier ? root.look.modifierAmountStyle : root.look.amountStyle
-                readonly property color amountColor: isModifier ? row.amountColor : root.look.nameColor
                 implicitHeight: Math.max(name.implicitHeight, price.implicitHeight) + Design.h(row.size)
                 OrderText {
                     id: name
@@ -184,8 +183,8 @@ Item {
                     anchors.right: price.left
                     anchors.rightMargin: Design.w(10)
                     text: item.row.quantity
-                    textStyle: item.amountStyle
-                    color: item.amountColor
+                    textStyle: root.look.amountStyle
+                    color: item.row.quantityColor
                 }
                 OrderPriceCell {
                     id: price
@@ -194,7 +193,7 @@ Item {
                     anchors.right: parent.right
                     amount: item.row.amount
                     textStyle: item.amountStyle
-                    amountColor: item.amountColor
+                    amountColor: item.row.amountColor
                     currencyColor: root.look.nameColor
                     controller: vm.priceWidth
                     measured: item.row.hasPrice

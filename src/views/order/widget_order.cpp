@@ -51,19 +51,20 @@ QVariantList OrderLinesModel::rowMaps(const QList<OrderRow>& rows) const {
             {QStringLiteral("quantity"), row.quantity},   {QStringLiteral("amount"), row.amount},
             {QStringLiteral("hasPrice"), row.hasPrice},
         };
-        if (row.kind == OrderRow::Kind::Modifier)
-            map.insert(QStringLiteral("amountColor"),
-                       row.costPositive ? modifierAmount_ : modifierAmountDim_);
+        if (row.kind == OrderRow::Kind::Product || row.kind == OrderRow::Kind::Modifier) {
+            map.insert(QStringLiteral("quantityColor"), colors_.name);
+            map.insert(QStringLiteral("amountColor"), row.kind != OrderRow::Kind::Modifier ? colors_.name
+                                                      : row.costPositive ? colors_.modifierAmount
+                                                                         : colors_.modifierAmountDim);
+        }
         maps << map;
     }
     return maps;
 }
 
-void OrderLinesModel::setLines(const QList<OrderItem>& items, const QColor& modifierAmount,
-                               const QColor& modifierAmountDim) {
-    const bool sameColours = modifierAmount == modifierAmount_ && modifierAmountDim == modifierAmountDim_;
-    modifierAmount_ = modifierAmount;
-    modifierAmountDim_ = modifierAmountDim;
+void OrderLinesModel::setLines(const QList<OrderItem>& items, const Colors& colors) {
+    const bool sameColours = colors == colors_;
+    colors_ = colors;
     const qsizetype oldCount = lines_.size();
     const qsizetype newCount = items.size();
     QList<QList<OrderRow>> nextRows;
@@ -166,9 +167,10 @@ void WidgetOrderModel::build(bool handedOver) {
     if (order.number) title_ += QStringLiteral(" ") + *order.number;
     modifiersTitle_ = AppTranslates::orderModifiersTitle.toUpperCaseIfDefault();
 
-    const QColor modifierAmount = VARIANT_VALUE(colorDark606060, colorTertiaryF4B500, colorTertiaryFFEEB1);
-    const QColor modifierAmountDim = VARIANT_VALUE(colorDark606060, colorDark808080, colorDark583030);
-    lines_->setLines(order.orderItems, modifierAmount, modifierAmountDim);
+    const QColor nameColor = VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasic202020);
+    lines_->setLines(order.orderItems,
+                     {nameColor, VARIANT_VALUE(colorDark606060, colorTertiaryF4B500, colorTertiaryFFEEB1),
+                      VARIANT_VALUE(colorDark606060, colorDark808080, colorDark583030)});
 
     const Loyalty& loyalty = order.loyalty;
     promotionBlockShown_ = loyalty.loyaltyEnabled;
@@ -205,7 +207,7 @@ void WidgetOrderModel::build(bool handedOver) {
         {QStringLiteral("titleColor"), VARIANT_VALUE(color101010, colorBasic080808, colorBasic202020)},
         {QStringLiteral("iconColor"), VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasicF0F0F0)},
         {QStringLiteral("nameStyle"), VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14)},
-        {QStringLiteral("nameColor"), VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasic202020)},
+        {QStringLiteral("nameColor"), nameColor},
         {QStringLiteral("amountStyle"), VARIANT_STYLE(styleGSmall2, styleSmall14, styleSmall14)},
         {QStringLiteral("headingStyle"), VARIANT_STYLE(styleGSmall2, styleSmall12, styleSmall12)},
         {QStringLiteral("headingColor"), VARIANT_VALUE(colorDark606060, colorDark808080, colorBasic202020)},

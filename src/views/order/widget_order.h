@@ -10,7 +10,7 @@
 #include "views/widgets/context_view_model.h"
 
 // The order lines for the list: one entry per line, its rows as maps (kind, indent, size, name,
-// quantity, amount, hasPrice, amountColor).
+// quantity, amount, hasPrice, and on product and modifier rows quantityColor and amountColor).
 class OrderLinesModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -25,10 +25,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Sets the lines, changing, inserting and removing only the entries that differ; modifier amounts take
-    // their colour by whether their cost is above 0.
-    void setLines(const QList<OrderItem>& items, const QColor& modifierAmount,
-                  const QColor& modifierAmountDim);
+    // The colours of a row's quantity and amount: quantities and product amounts in the names' colour,
+    // a modifier's amount by whether its cost is above 0.
+    struct Colors {
+        QColor name;
+        QColor modifierAmount;
+        QColor modifierAmountDim;
+        bool operator==(const Colors&) const = default;
+    };
+
+    // Sets the lines, changing, inserting and removing only the entries that differ.
+    void setLines(const QList<OrderItem>& items, const Colors& colors);
     const QList<QVariantList>& lines() const { return lines_; }
 
     static QString kindName(OrderRow::Kind kind);
@@ -41,8 +48,7 @@ private:
     // The rows each entry was made from and the colours they took: an unchanged line keeps its maps,
     // so neither the maps are made again nor compared field by field.
     QList<QList<OrderRow>> rowsOf_;
-    QColor modifierAmount_;
-    QColor modifierAmountDim_;
+    Colors colors_;
 };
 
 // The right column: title bar with the order number and the service icons, the lines, the promotion

@@ -74,15 +74,32 @@ TEST_F(OrderViewTest, LinesOfTheThreeLineOrder) {
     EXPECT_EQ(order.priceWidth()->expectedCellCount(), 7);
     EXPECT_EQ(order.title(), "ЗАКАЗ № 42");
 
-    // The list hands the rows over with the modifier amounts coloured by their cost.
-    const QVariantList rows =
-        order.lines()->data(order.lines()->index(0), OrderLinesModel::RowsRole).toList();
-    EXPECT_EQ(rows[4].toMap()["amountColor"].value<QColor>(), QColor(0x60, 0x60, 0x60));
-    setDesign("classic");
-    const QVariantList classic =
-        order.lines()->data(order.lines()->index(0), OrderLinesModel::RowsRole).toList();
-    EXPECT_EQ(classic[4].toMap()["amountColor"].value<QColor>(), QColor(0x80, 0x80, 0x80));  // cost 0
-    EXPECT_EQ(classic[8].toMap()["amountColor"].value<QColor>(), QColor(0xF4, 0xB5, 0x00));  // cost 30
+    // The list hands the rows over coloured: every quantity and product amount in the names' colour,
+    // only a modifier's amount in the modifier-amount colour, lit when its cost is above 0.
+    struct Colours {
+        const char* preset;
+        QRgb name, lit, dim;
+    };
+    const Colours variants[] = {{"basic", 0xFF101010, 0xFF606060, 0xFF606060},
+                                {"classic", 0xFFF8F8F8, 0xFFF4B500, 0xFF808080},
+                                {"modern", 0xFF202020, 0xFFFFEEB1, 0xFF583030}};
+    for (const Colours& v : variants) {
+        SCOPED_TRACE(v.preset);
+        setDesign(v.preset);
+        const QVariantList rows =
+            order.lines()->data(order.lines()->index(0), OrderLinesModel::RowsRole).toList();
+        const auto colour = [&rows](int row, const char* key) {
+            return rows[row].toMap()[QLatin1String(key)].value<QColor>();
+        };
+        const QColor name = QColor::fromRgba(v.name);
+        EXPECT_EQ(order.look()["nameColor"].value<QColor>(), name);
+        EXPECT_EQ(colour(0, "quantityColor"), name);  // ПИЦЦА||450
+        EXPECT_EQ(colour(0, "amountColor"), name);
+        EXPECT_EQ(colour(4, "quantityColor"), name);  // СЫР|1|0
+        EXPECT_EQ(colour(4, "amountColor"), QColor::fromRgba(v.dim));
+        EXPECT_EQ(colour(8, "quantityColor"), name);  // СОУС|2|+ 30
+        EXPECT_EQ(colour(8, "amountColor"), QColor::fromRgba(v.lit));
+    }
 }
 
 TEST_F(OrderViewTest, NamesAndQuantities) {
@@ -412,9 +429,9 @@ TEST_F(OrderViewTest, NewModifierColoursReachTheKeptLines) {
             R"({"primary":{"name":"Суп","quantity":1,"cost":"450","modifiers":[{"name":"Сметана","quantity":1,"cost":30}]}})"),
         lineOf(R"({"primary":{"name":"Чай","quantity":1,"cost":"100"}})")};
     OrderLinesModel lines;
-    lines.setLines(items, QColor(Qt::red), QColor(Qt::gray));
+    lines.setLines(items, {QColor(Qt::black), QColor(Qt::red), QColor(Qt::gray)});
     QSignalSpy changes(&lines, &QAbstractItemModel::dataChanged);
-    lines.setLines(items, QColor(Qt::blue), QColor(Qt::gray));
+    lines.setLines(items, {QColor(Qt::black), QColor(Qt::blue), QColor(Qt::gray)});
 
     ASSERT_EQ(changes.size(), 1);
     QStringList colours;
