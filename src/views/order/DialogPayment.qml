@@ -21,8 +21,16 @@ Rectangle {
         clip: true
         color: root.look.cardColor
         readonly property real padding: Design.f(30)
-        width: Math.min(root.width, Math.max(Design.f(350), content.implicitWidth + 2 * padding))
+        // The texts' widths on one line: the card grows with them up to the window's width. Measured
+        // apart, since a wrapping text's own implicit width follows the width it is given.
+        readonly property real contentWidth: Math.ceil(Math.max(titleMetrics.advanceWidth,
+                                                                messageMetrics.advanceWidth,
+                                                                bonusLine.visible ? bonusLine.implicitWidth : 0))
+        width: Math.min(root.width, Math.max(Design.f(350), contentWidth + 2 * padding))
         height: content.implicitHeight + 2 * padding
+
+        TextMetrics { id: titleMetrics; font: root.look.titleStyle.font; text: vm.title }
+        TextMetrics { id: messageMetrics; font: root.look.messageStyle.font; text: vm.message }
 
         Column {
             id: content
@@ -58,6 +66,7 @@ Rectangle {
                         color: root.look.messageColor
                     }
                     Row {
+                        id: bonusLine
                         objectName: "bonusLine"
                         visible: vm.bonusLineShown
                         anchors.horizontalCenter: parent.horizontalCenter
