@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 #include <QColor>
-#include <QVariantMap>
 
 #include "views/order/widget_order_item.h"
 #include "views/widgets/context_view_model.h"
@@ -68,9 +67,25 @@ class WidgetOrderModel : public ContextViewModel {
     Q_PROPERTY(QString bonusesHeading READ bonusesHeading NOTIFY changed)
     Q_PROPERTY(int bonusesPoints READ bonusesPoints NOTIFY changed)
     Q_PROPERTY(QString bonusesPrefix READ bonusesPrefix NOTIFY changed)
-    // Colours and text styles by name (see rebuild()); notified only when they differ, since every
-    // laid-out row binds to them.
-    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
+
+    Q_PROPERTY(QColor titleBarColor READ titleBarColor NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue titleStyle READ titleStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor iconColor READ iconColor NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue nameStyle READ nameStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor nameColor READ nameColor NOTIFY lookChanged)
+    // Quantities, amounts and " ₽".
+    Q_PROPERTY(TextStyleValue amountStyle READ amountStyle NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue headingStyle READ headingStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor headingColor READ headingColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor modifierDividerColor READ modifierDividerColor NOTIFY lookChanged)
+    Q_PROPERTY(double modifierDividerThickness READ modifierDividerThickness NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue boxHeadingStyle READ boxHeadingStyle NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue boxNumberStyle READ boxNumberStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor promotionsBackground READ promotionsBackground NOTIFY lookChanged)
+    Q_PROPERTY(QColor promotionsText READ promotionsText NOTIFY lookChanged)
+    Q_PROPERTY(QColor bonusesBackground READ bonusesBackground NOTIFY lookChanged)
+    Q_PROPERTY(QColor bonusesText READ bonusesText NOTIFY lookChanged)
 
 public:
     explicit WidgetOrderModel(QObject* parent = nullptr);
@@ -88,14 +103,29 @@ public:
     QString bonusesHeading() const { return bonusesHeading_; }
     int bonusesPoints() const { return bonusesPoints_; }
     QString bonusesPrefix() const { return bonusesPrefix_; }
-    QVariantMap look() const { return look_; }
+
+    QColor titleBarColor() const { return look_.titleBarColor; }
+    TextStyleValue titleStyle() const { return look_.titleStyle; }
+    QColor titleColor() const { return look_.titleColor; }
+    QColor iconColor() const { return look_.iconColor; }
+    TextStyleValue nameStyle() const { return look_.nameStyle; }
+    QColor nameColor() const { return look_.nameColor; }
+    TextStyleValue amountStyle() const { return look_.amountStyle; }
+    TextStyleValue headingStyle() const { return look_.headingStyle; }
+    QColor headingColor() const { return look_.headingColor; }
+    QColor modifierDividerColor() const { return look_.modifierDividerColor; }
+    double modifierDividerThickness() const { return look_.modifierDividerThickness; }
+    TextStyleValue boxHeadingStyle() const { return look_.boxHeadingStyle; }
+    TextStyleValue boxNumberStyle() const { return look_.boxNumberStyle; }
+    QColor promotionsBackground() const { return look_.promotionsBackground; }
+    QColor promotionsText() const { return look_.promotionsText; }
+    QColor bonusesBackground() const { return look_.bonusesBackground; }
+    QColor bonusesText() const { return look_.bonusesText; }
 
     // Cells the order lays out: product rows with a price and modifier rows with a quantity above 0.
     static int expectedCellCount(const Order& order);
 
 signals:
-    void changed();
-    void lookChanged();
     // A new order was handed over (not at the first build): the list shows its end.
     void scrollToEndRequested();
 
@@ -103,6 +133,27 @@ protected:
     void rebuild() override;
 
 private:
+    struct Look {
+        QColor titleBarColor;
+        TextStyleValue titleStyle;
+        QColor titleColor;
+        QColor iconColor;
+        TextStyleValue nameStyle;
+        QColor nameColor;
+        TextStyleValue amountStyle;
+        TextStyleValue headingStyle;
+        QColor headingColor;
+        QColor modifierDividerColor;
+        double modifierDividerThickness = 1;
+        TextStyleValue boxHeadingStyle;
+        TextStyleValue boxNumberStyle;
+        QColor promotionsBackground;
+        QColor promotionsText;
+        QColor bonusesBackground;
+        QColor bonusesText;
+        bool operator==(const Look&) const = default;
+    };
+
     void build(bool handedOver);
 
     bool showServiceIcons_ = false;
@@ -117,5 +168,5 @@ private:
     QString bonusesHeading_;
     int bonusesPoints_ = 0;
     QString bonusesPrefix_;
-    QVariantMap look_;
+    Look look_;
 };

@@ -92,7 +92,7 @@ TEST_F(OrderViewTest, LinesOfTheThreeLineOrder) {
             return rows[row].toMap()[QLatin1String(key)].value<QColor>();
         };
         const QColor name = QColor::fromRgba(v.name);
-        EXPECT_EQ(order.look()["nameColor"].value<QColor>(), name);
+        EXPECT_EQ(order.nameColor(), name);
         EXPECT_EQ(colour(0, "quantityColor"), name);  // ПИЦЦА||450
         EXPECT_EQ(colour(0, "amountColor"), name);
         EXPECT_EQ(colour(4, "quantityColor"), name);  // СЫР|1|0
@@ -224,14 +224,11 @@ TEST_F(OrderViewTest, PromotionBlock) {
         EXPECT_EQ(order.bonusesShown(), c.bonuses);
         EXPECT_EQ(order.bonusesPrefix(), c.prefix);
         EXPECT_EQ(order.bonusesHeading(), QString::fromUtf8(c.heading));
-        const QVariantMap look = order.look();
-        EXPECT_EQ(look["promotionsBackground"].value<QColor>(),
+        EXPECT_EQ(order.promotionsBackground(),
                   c.promotions > 0 ? QColor(0xFF, 0x1E, 0x1E) : QColor(0xD8, 0xD8, 0xD8));
         const bool lit = order.bonusesPoints() > 0;
-        EXPECT_EQ(look["bonusesBackground"].value<QColor>(),
-                  lit ? QColor(0xFE, 0xC0, 0x01) : QColor(0xD8, 0xD8, 0xD8));
-        EXPECT_EQ(look["bonusesText"].value<QColor>(),
-                  lit ? QColor(0x10, 0x10, 0x10) : QColor(0xFF, 0xFF, 0xFF));
+        EXPECT_EQ(order.bonusesBackground(), lit ? QColor(0xFE, 0xC0, 0x01) : QColor(0xD8, 0xD8, 0xD8));
+        EXPECT_EQ(order.bonusesText(), lit ? QColor(0x10, 0x10, 0x10) : QColor(0xFF, 0xFF, 0xFF));
     }
     // The bonuses counter's text: a plain blank between the thousands, no decimals.
     EXPECT_EQ(WidgetAnimatedCounterModel::format(1500, 0, QStringLiteral(" ")), "1 500");
@@ -255,10 +252,10 @@ TEST_F(OrderViewTest, TheLookIsNotifiedOnlyWhenItDiffers) {
     context["order"]["loyalty"] = Json::parse(R"({"loyaltyEnabled": true, "promotionsApplied": 1})");
     setContext(context);
     EXPECT_EQ(looks.size(), 1);
-    EXPECT_EQ(order.look()["promotionsBackground"].value<QColor>(), QColor(0xFF, 0x1E, 0x1E));
+    EXPECT_EQ(order.promotionsBackground(), QColor(0xFF, 0x1E, 0x1E));
     setDesign("classic");
     EXPECT_EQ(looks.size(), 2);
-    EXPECT_EQ(order.look()["titleBarColor"].value<QColor>(), QColor(0xD1, 0xB1, 0x55));
+    EXPECT_EQ(order.titleBarColor(), QColor(0xD1, 0xB1, 0x55));
 }
 
 TEST_F(OrderViewTest, SummaryRowsAndTheRoundedTotal) {
@@ -326,7 +323,7 @@ TEST_F(OrderViewTest, ClassicSummaryShowsOnItsScaffold) {
                          [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
                          [](const DesignConfigModern&) { return QColor(); });
         EXPECT_EQ(scaffold, QColor::fromRgba(c.scaffold));
-        EXPECT_EQ(summary.look()["textColor"].value<QColor>(), QColor::fromRgba(c.text));
+        EXPECT_EQ(summary.textColor(), QColor::fromRgba(c.text));
         EXPECT_EQ(summary.discountColor(), QColor::fromRgba(c.dim));
         EXPECT_EQ(summary.discountCurrencyColor(), QColor::fromRgba(c.dim));
         EXPECT_EQ(summary.pointsColor(), QColor::fromRgba(c.dim));
@@ -356,7 +353,7 @@ TEST_F(OrderViewTest, SummaryWithoutContextAndWithoutDiscount) {
               "12.50");
     setDesign("modern");
     EXPECT_EQ(summary.discountColor(), QColor(0xFF, 0xDC, 0x60));
-    EXPECT_EQ(summary.look()["totalColor"].value<QColor>(), QColor(0xFF, 0xDC, 0x60));
+    EXPECT_EQ(summary.totalColor(), QColor(0xFF, 0xDC, 0x60));
 }
 
 TEST_F(OrderViewTest, ANewContextChangesOnlyTheLinesThatDiffer) {
