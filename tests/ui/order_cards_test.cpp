@@ -194,6 +194,46 @@ TEST_F(OrderCardsTest, PayingAndPaidWithAClient) {
     }
 }
 
+// The card is at least 350 wide and otherwise as wide as its message on one line, up to the window.
+TEST_F(OrderCardsTest, ThePaymentCardGrowsWithItsMessage) {
+    const int windowWidth = 1024;
+    struct Case {
+        const char* name;
+        bool capped;  // the card takes the window's width and the message wraps
+    };
+    const Case cases[] = {
+        {"", false},
+        {"Анна", false},
+        {"Анна-Мария Константинопольская", false},
+        {"Анна Анна Анна Анна Анна Анна Анна Анна Анна Анна Анна Анна Анна Анна Анна Анна Анна Анна", true},
+    };
+    Json paid = fixture("context_paid_client.json");
+    setContext(paid);
+    QQuickItem* page = open(windowWidth, 768, {{"payment", true}});
+    ASSERT_NE(page, nullptr);
+    qreal previous = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paid["order"]["client"]["name"] = c.name;
+        setContext(paid);
+        settle(100);
+        QQuickItem* card = findItem(page, "paymentCard");
+        QQuickItem* message = findItem(page, "paymentMessage");
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->property("text").toString().startsWith(QString::fromUtf8(c.name)));
+        EXPECT_GE(card->width(), 350);
+        EXPECT_GT(card->width(), previous) << "the card grows with the message";
+        EXPECT_LE(card->width(), windowWidth);
+        EXPECT_EQ(card->width() == windowWidth, c.capped) << card->width();
+        EXPECT_EQ(message->property("lineCount").toInt() > 1, c.capped);
+        EXPECT_EQ(message->property("truncated").toBool(), false);
+        previous = card->width();
+    }
+    AppUi::navigatorKey()->pop();
+    settle();
+}
+
 TEST_F(OrderCardsTest, IdleSlideshow) {
     // Pictures from the loopback peer; the second address fails and leaves the slideshow.
     FakeHttpPeer peer;

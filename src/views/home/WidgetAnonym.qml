@@ -7,7 +7,6 @@ Item {
     id: root
     objectName: "widgetAnonym"
     WidgetAnonymModel { id: vm }
-    readonly property var look: vm.look
     visible: vm.shown
     implicitHeight: vm.shown ? Design.h(208) : 0
 
@@ -23,8 +22,8 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: vm.greeting
-                textStyle: root.look.greetingStyle
-                color: root.look.textColor
+                textStyle: vm.greetingStyle
+                color: vm.textColor
             }
             Item { visible: vm.loyaltyShown; width: 1; height: Design.h(20) }
             Text {
@@ -36,9 +35,9 @@ Item {
                 // Built from escaped runs in C++.
                 textFormat: Text.StyledText
                 text: vm.loyaltyStyledText
-                font: root.look.loyaltyStyle.font
-                lineHeight: root.look.loyaltyStyle.lineHeight
-                lineHeightMode: root.look.loyaltyStyle.lineHeightMode
+                font: vm.loyaltyStyle.font
+                lineHeight: vm.loyaltyStyle.lineHeight
+                lineHeightMode: vm.loyaltyStyle.lineHeightMode
             }
         }
         WidgetBarcode {

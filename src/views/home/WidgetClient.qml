@@ -7,7 +7,6 @@ Item {
     id: root
     objectName: "widgetClient"
     WidgetClientModel { id: vm }
-    readonly property var look: vm.look
     visible: vm.shown
     implicitHeight: vm.shown ? Design.h(vm.cardHeight) : 0
 
@@ -31,7 +30,7 @@ Item {
                 x: profile.x + profile.width + Design.w(20)
                 width: (vm.pointsShown ? points.x - Design.w(30) - divider.width - Design.w(30) : top.width) - x
                 Item { width: 1; height: Design.h(3) }
-                OrderText { text: vm.greetingLabel; textStyle: root.look.labelStyle; color: root.look.textColor }
+                OrderText { text: vm.greetingLabel; textStyle: vm.labelStyle; color: vm.textColor }
                 Item { width: 1; height: Design.h(6) }
                 OrderText {
                     objectName: "clientName"
@@ -39,17 +38,16 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     text: vm.name
-                    textStyle: root.look.nameStyle
-                    color: root.look.textColor
+                    textStyle: vm.nameStyle
+                    color: vm.textColor
                 }
             }
-            Rectangle {
+            WidgetAppDivider {
                 id: divider
                 visible: vm.pointsShown
+                isVertical: true
                 x: points.x - Design.w(30) - width
-                width: root.look.dividerThickness
                 height: top.height - (vm.bottomShown ? Design.h(20) : 0)
-                color: root.look.dividerColor
             }
             Column {
                 id: points
@@ -62,8 +60,8 @@ Item {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: vm.pointsLabel
-                    textStyle: root.look.labelStyle
-                    color: root.look.textColor
+                    textStyle: vm.labelStyle
+                    color: vm.textColor
                 }
                 Item { width: 1; height: Design.h(6) }
                 OrderText {
@@ -72,18 +70,16 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     text: vm.pointsText
-                    textStyle: root.look.nameStyle
-                    color: root.look.textColor
+                    textStyle: vm.nameStyle
+                    color: vm.textColor
                 }
             }
         }
-        Rectangle {
+        WidgetAppDivider {
             id: bottomDivider
             visible: vm.bottomShown
             anchors.top: top.bottom
             width: parent.width
-            height: root.look.dividerThickness
-            color: root.look.dividerColor
         }
         OrderText {
             objectName: "clientBottom"
@@ -94,8 +90,8 @@ Item {
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             text: vm.bottomText
-            textStyle: root.look.bottomStyle
-            color: root.look.textColor
+            textStyle: vm.bottomStyle
+            color: vm.textColor
         }
     }
 }

@@ -58,11 +58,10 @@ void WidgetAnonymModel::rebuild() {
     loyaltyRuns_ = shown_ ? _getStyledTextSpans(loyaltyText) : QList<TextRun>();
     qrData_ = loyalty.anonymousQrData;
     qrGround_ = qrGroundColor();
-    QVariantMap look{
-        {QStringLiteral("greetingStyle"), VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20)},
-        {QStringLiteral("textColor"), VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000)},
-        {QStringLiteral("loyaltyStyle"), qmlTextStyle(nameStyle())},
-    };
-    if (replaceLook(look_, std::move(look))) emit lookChanged();
+    Look look;
+    look.greetingStyle = VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20);
+    look.textColor = VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000);
+    look.loyaltyStyle = TextStyleValue::of(nameStyle());
+    setLook(look_, std::move(look));
     emit changed();
 }

@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QColor>
-#include <QVariantMap>
 
 #include "app/libs/zarvin_core/tools/tools_rich_text.h"
 #include "views/widgets/context_view_model.h"
@@ -22,7 +21,11 @@ class WidgetAnonymModel : public ContextViewModel {
     Q_PROPERTY(QString qrData READ qrData NOTIFY changed)
     // The QR code's own light ground (with its quiet zone); transparent where the card is light.
     Q_PROPERTY(QColor qrGround READ qrGround NOTIFY changed)
-    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
+
+    Q_PROPERTY(TextStyleValue greetingStyle READ greetingStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY lookChanged)
+    // The loyalty runs' style; their colours are in the styled text.
+    Q_PROPERTY(TextStyleValue loyaltyStyle READ loyaltyStyle NOTIFY lookChanged)
 
 public:
     explicit WidgetAnonymModel(QObject* parent = nullptr) : ContextViewModel(parent) {}
@@ -35,23 +38,29 @@ public:
     bool qrShown() const { return shown_ && !qrData_.isEmpty(); }
     QString qrData() const { return qrData_; }
     QColor qrGround() const { return qrGround_; }
-    QVariantMap look() const { return look_; }
+
+    TextStyleValue greetingStyle() const { return look_.greetingStyle; }
+    QColor textColor() const { return look_.textColor; }
+    TextStyleValue loyaltyStyle() const { return look_.loyaltyStyle; }
 
     // Runs of decimal digits in the accent colour, the text around them in the plain colour.
     static QList<TextRun> _getStyledTextSpans(const QString& text);
-
-signals:
-    void changed();
-    void lookChanged();
 
 protected:
     void rebuild() override;
 
 private:
+    struct Look {
+        TextStyleValue greetingStyle;
+        QColor textColor;
+        TextStyleValue loyaltyStyle;
+        bool operator==(const Look&) const = default;
+    };
+
     bool shown_ = false;
     QString greeting_;
     QList<TextRun> loyaltyRuns_;
     QString qrData_;
     QColor qrGround_;
-    QVariantMap look_;
+    Look look_;
 };

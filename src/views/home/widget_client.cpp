@@ -21,15 +21,11 @@ void WidgetClientModel::rebuild() {
     pointsShown_ = loyalty.bonusEarnEnabled;
     pointsLabel_ = AppTranslates::pluralBonusZero.toString();
     pointsText_ = ToolsMapper::roundPrice_optionalDot(static_cast<double>(loyalty.clientPointsTotal));
-    QVariantMap look{
-        {QStringLiteral("textColor"), VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000)},
-        {QStringLiteral("labelStyle"), VARIANT_STYLE(styleSmall12, styleSmall12, styleSmall12)},
-        {QStringLiteral("nameStyle"), VARIANT_STYLE(styleName40, styleName50, styleName42)},
-        {QStringLiteral("bottomStyle"), VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20)},
-        {QStringLiteral("dividerColor"),
-         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
-        {QStringLiteral("dividerThickness"), dividerSize()},
-    };
-    if (replaceLook(look_, std::move(look))) emit lookChanged();
+    Look look;
+    look.textColor = VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000);
+    look.labelStyle = VARIANT_STYLE(styleSmall12, styleSmall12, styleSmall12);
+    look.nameStyle = VARIANT_STYLE(styleName40, styleName50, styleName42);
+    look.bottomStyle = VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20);
+    setLook(look_, std::move(look));
     emit changed();
 }

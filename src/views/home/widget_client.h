@@ -2,7 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
-#include <QVariantMap>
+#include <QColor>
 
 #include "views/widgets/context_view_model.h"
 
@@ -21,7 +21,11 @@ class WidgetClientModel : public ContextViewModel {
     Q_PROPERTY(QString pointsText READ pointsText NOTIFY changed)
     Q_PROPERTY(QString bottomText READ bottomText NOTIFY changed)
     Q_PROPERTY(bool bottomShown READ bottomShown NOTIFY changed)
-    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
+
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue labelStyle READ labelStyle NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue nameStyle READ nameStyle NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue bottomStyle READ bottomStyle NOTIFY lookChanged)
 
 public:
     explicit WidgetClientModel(QObject* parent = nullptr) : ContextViewModel(parent) {}
@@ -35,16 +39,24 @@ public:
     QString pointsText() const { return pointsText_; }
     QString bottomText() const { return bottomText_; }
     bool bottomShown() const { return !bottomText_.isEmpty(); }
-    QVariantMap look() const { return look_; }
 
-signals:
-    void changed();
-    void lookChanged();
+    QColor textColor() const { return look_.textColor; }
+    TextStyleValue labelStyle() const { return look_.labelStyle; }
+    TextStyleValue nameStyle() const { return look_.nameStyle; }
+    TextStyleValue bottomStyle() const { return look_.bottomStyle; }
 
 protected:
     void rebuild() override;
 
 private:
+    struct Look {
+        QColor textColor;
+        TextStyleValue labelStyle;
+        TextStyleValue nameStyle;
+        TextStyleValue bottomStyle;
+        bool operator==(const Look&) const = default;
+    };
+
     bool shown_ = false;
     double cardHeight_ = 100;
     QString greetingLabel_;
@@ -53,5 +65,5 @@ private:
     QString pointsLabel_;
     QString pointsText_;
     QString bottomText_;
-    QVariantMap look_;
+    Look look_;
 };

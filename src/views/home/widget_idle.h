@@ -41,9 +41,6 @@ public:
     // Only http and https addresses are fetched.
     static bool isFetchable(const QString& url);
 
-signals:
-    void changed();
-
 protected:
     void rebuild() override;
 

@@ -40,9 +40,6 @@ public:
     static ProfilePlaceholder getPlaceholder();
     static ProfilePlaceholder getDefaultPlaceholder();
 
-signals:
-    void changed();
-
 protected:
     void rebuild() override;
 

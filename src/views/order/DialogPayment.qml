@@ -7,8 +7,7 @@ Rectangle {
     id: root
     objectName: "dialogPayment"
     DialogPaymentModel { id: vm }
-    readonly property var look: vm.look
-    color: look.background
+    color: vm.background
 
     // Swallows taps: the overlay has no input.
     MouseArea { anchors.fill: parent }
@@ -19,10 +18,18 @@ Rectangle {
         anchors.centerIn: parent
         radius: 20
         clip: true
-        color: root.look.cardColor
+        color: vm.cardColor
         readonly property real padding: Design.f(30)
-        width: Math.min(root.width, Math.max(Design.f(350), content.implicitWidth + 2 * padding))
+        // The texts' widths on one line: the card grows with them up to the window's width. Measured
+        // apart, since a wrapping text's own implicit width follows the width it is given.
+        readonly property real contentWidth: Math.ceil(Math.max(titleMetrics.advanceWidth,
+                                                                messageMetrics.advanceWidth,
+                                                                bonusLine.visible ? bonusLine.implicitWidth : 0))
+        width: Math.min(root.width, Math.max(Design.f(350), contentWidth + 2 * padding))
         height: content.implicitHeight + 2 * padding
+
+        TextMetrics { id: titleMetrics; font: vm.titleStyle.font; text: vm.title }
+        TextMetrics { id: messageMetrics; font: vm.messageStyle.font; text: vm.message }
 
         Column {
             id: content
@@ -37,8 +44,8 @@ Rectangle {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 text: vm.title
-                textStyle: root.look.titleStyle
-                color: root.look.titleColor
+                textStyle: vm.titleStyle
+                color: vm.titleColor
             }
             Item { width: 1; height: Design.h(vm.gapAfterTitle) }
             Item {
@@ -54,36 +61,37 @@ Rectangle {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: vm.message
-                        textStyle: root.look.messageStyle
-                        color: root.look.messageColor
+                        textStyle: vm.messageStyle
+                        color: vm.messageColor
                     }
                     Row {
+                        id: bonusLine
                         objectName: "bonusLine"
                         visible: vm.bonusLineShown
                         anchors.horizontalCenter: parent.horizontalCenter
                         OrderText {
                             anchors.baseline: word.baseline
                             text: vm.bonusNumber
-                            textStyle: root.look.numberStyle
-                            color: root.look.accentColor
+                            textStyle: vm.numberStyle
+                            color: vm.accentColor
                         }
                         OrderText {
                             id: word
                             text: " " + vm.bonusWord
-                            textStyle: root.look.messageStyle
-                            color: root.look.messageColor
+                            textStyle: vm.messageStyle
+                            color: vm.messageColor
                         }
                     }
                 }
             }
             Item { width: 1; height: Design.h(vm.gapAfterMessage) }
-            TintedSvgItem {
+            WidgetAppIcon {
                 objectName: "paymentDone"
                 visible: vm.paid
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Design.f(50); height: width
-                source: "qrc:/assets/icons/promo_done.svg"
-                color: root.look.successColor
+                assetPath: "assets/icons/promo_done.svg"
+                size: Design.f(50)
+                color: vm.successColor
             }
             Item {
                 objectName: "paymentProgress"

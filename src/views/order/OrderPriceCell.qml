@@ -1,14 +1,15 @@
 import QtQuick
 import Lumeno.App
+import Lumeno.Views
 
 // Amount and " ₽", right-aligned in a box at least as wide as the order's price column.
 Item {
     id: cell
     required property string amount
-    required property var textStyle
+    required property textStyleValue textStyle
     required property color amountColor
     required property color currencyColor
-    required property var controller
+    required property WidgetOrderItemPriceWidthController controller
     // Only the cells the order counts are measured.
     required property bool measured
 

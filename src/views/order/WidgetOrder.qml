@@ -17,13 +17,12 @@ Item {
         showServiceIcons: root.showServiceIcons
         onScrollToEndRequested: Qt.callLater(list.scrollToEnd)
     }
-    readonly property var look: vm.look
 
     Rectangle {
         id: titleBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: Design.h(80) + root.topInset
-        color: root.look.titleBarColor
+        color: vm.titleBarColor
 
         Row {
             anchors { left: parent.left; right: parent.right; leftMargin: Design.w(20); rightMargin: Design.w(20)
@@ -35,8 +34,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: vm.title
                 elide: Text.ElideRight
-                textStyle: root.look.titleStyle
-                color: root.look.titleColor
+                textStyle: vm.titleStyle
+                color: vm.titleColor
             }
             Row {
                 id: icons
@@ -44,19 +43,19 @@ Item {
                 visible: vm.showServiceIcons
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Design.w(16)
-                TintedSvgItem {
+                WidgetAppIcon {
                     objectName: "debugIcon"
-                    width: Design.w(32); height: width
-                    source: "qrc:/assets/icons/debug.svg"
-                    color: root.look.iconColor
-                    TapHandler { onTapped: root.debugTapped() }
+                    assetPath: "assets/icons/debug.svg"
+                    size: Design.w(32)
+                    color: vm.iconColor
+                    onTapped: root.debugTapped()
                 }
-                TintedSvgItem {
+                WidgetAppIcon {
                     objectName: "settingsIcon"
-                    width: Design.w(32); height: width
-                    source: "qrc:/assets/icons/settings.32.svg"
-                    color: root.look.iconColor
-                    TapHandler { onTapped: root.settingsTapped() }
+                    assetPath: "assets/icons/settings.32.svg"
+                    size: Design.w(32)
+                    color: vm.iconColor
+                    onTapped: root.settingsTapped()
                 }
             }
         }
@@ -112,11 +111,9 @@ Item {
                 required property bool isFirst
                 width: ListView.view.width - Design.w(5)
 
-                Rectangle {
+                WidgetAppDivider {
                     visible: !line.isFirst
                     width: parent.width
-                    height: root.look.dividerThickness
-                    color: root.look.dividerColor
                 }
                 Repeater {
                     model: line.rows
@@ -139,7 +136,7 @@ Item {
         }
         Component {
             id: dividerRow
-            Rectangle { height: root.look.dividerThickness; color: root.look.dividerColor }
+            WidgetAppDivider {}
         }
         Component {
             id: headingRow
@@ -148,14 +145,14 @@ Item {
                 OrderText {
                     id: heading
                     text: vm.modifiersTitle
-                    textStyle: root.look.headingStyle
-                    color: root.look.headingColor
+                    textStyle: vm.headingStyle
+                    color: vm.headingColor
                 }
-                Rectangle {
+                WidgetAppDivider {
                     anchors.bottom: heading.bottom
                     width: parent.width - heading.width - parent.spacing
-                    height: root.look.modifierDividerThickness
-                    color: root.look.modifierDividerColor
+                    thickness: vm.modifierDividerThickness
+                    color: vm.modifierDividerColor
                 }
             }
         }
@@ -164,9 +161,6 @@ Item {
             Item {
                 id: item
                 readonly property var row: parent.row
-                readonly property bool isModifier: row.kind === "modifier"
-                readonly property var amountStyle: isModifier ? root.look.modifierAmountStyle : root.look.amountStyle
-                readonly property color amountColor: isModifier ? row.amountColor : root.look.nameColor
                 implicitHeight: Math.max(name.implicitHeight, price.implicitHeight) + Design.h(row.size)
                 OrderText {
                     id: name
@@ -174,8 +168,8 @@ Item {
                     width: parent.width - (item.row.hasPrice ? price.width + quantity.width + Design.w(20) : 0)
                     text: item.row.name
                     wrapMode: Text.Wrap
-                    textStyle: root.look.nameStyle
-                    color: root.look.nameColor
+                    textStyle: vm.nameStyle
+                    color: vm.nameColor
                 }
                 OrderText {
                     id: quantity
@@ -184,8 +178,8 @@ Item {
                     anchors.right: price.left
                     anchors.rightMargin: Design.w(10)
                     text: item.row.quantity
-                    textStyle: item.amountStyle
-                    color: item.amountColor
+                    textStyle: vm.amountStyle
+                    color: item.row.quantityColor
                 }
                 OrderPriceCell {
                     id: price
@@ -193,9 +187,9 @@ Item {
                     y: Design.h(item.row.size)
                     anchors.right: parent.right
                     amount: item.row.amount
-                    textStyle: item.amountStyle
-                    amountColor: item.amountColor
-                    currencyColor: root.look.nameColor
+                    textStyle: vm.amountStyle
+                    amountColor: item.row.amountColor
+                    currencyColor: vm.nameColor
                     controller: vm.priceWidth
                     measured: item.row.hasPrice
                 }
@@ -215,27 +209,27 @@ Item {
             Rectangle {
                 width: promotions.boxWidth; height: parent.height
                 radius: 10
-                color: root.look.promotionsBackground
+                color: vm.promotionsBackground
                 OrderText {
                     x: Design.w(15); y: Design.h(10)
                     width: parent.width - Design.w(30)
                     text: vm.promotionsHeading
                     elide: Text.ElideRight
-                    textStyle: root.look.boxHeadingStyle
-                    color: root.look.promotionsText
+                    textStyle: vm.boxHeadingStyle
+                    color: vm.promotionsText
                 }
                 OrderText {
                     anchors { right: parent.right; rightMargin: Design.w(15); bottom: parent.bottom }
                     text: vm.promotionsCount
-                    textStyle: root.look.boxNumberStyle
-                    color: root.look.promotionsText
+                    textStyle: vm.boxNumberStyle
+                    color: vm.promotionsText
                 }
             }
             Rectangle {
                 visible: vm.bonusesShown
                 width: promotions.boxWidth; height: parent.height
                 radius: 10
-                color: root.look.bonusesBackground
+                color: vm.bonusesBackground
                 OrderText {
                     id: bonusesHeading
                     objectName: "bonusesHeading"
@@ -246,8 +240,8 @@ Item {
                     // A first line beside the counter already: no second one, rather than words cut in two.
                     maximumLineCount: baselineOffset > counterTop ? 1 : 2
                     elide: Text.ElideRight
-                    textStyle: root.look.boxHeadingStyle
-                    color: root.look.bonusesText
+                    textStyle: vm.boxHeadingStyle
+                    color: vm.bonusesText
                     // Lines that reach down beside the counter keep clear of its final text, so the
                     // two never overlap however small the box.
                     readonly property real counterRoom: bonusesCounterEnd.advanceWidth + Design.w(10)
@@ -274,8 +268,8 @@ Item {
                     prefix: vm.bonusesPrefix
                     thousandsSeparator: " "
                     duration: 2000
-                    textStyle: root.look.boxNumberStyle
-                    color: root.look.bonusesText
+                    textStyle: vm.boxNumberStyle
+                    color: vm.bonusesText
                 }
             }
         }

@@ -7,22 +7,23 @@ Column {
     id: root
     objectName: "orderSummary"
     WidgetOrderSummaryModel { id: vm }
-    readonly property var look: vm.look
 
     component Label: OrderText {
         width: parent.width - (parent.valueWidth ?? 0)
-        textStyle: root.look.labelStyle
-        color: root.look.textColor
+        textStyle: vm.labelStyle
+        color: vm.textColor
         elide: Text.ElideRight
         anchors.verticalCenter: parent.verticalCenter
     }
     component Divider: Item {
+        // The room above and below the line together.
+        property real gap: Design.h(18)
         width: root.width
-        height: Design.h(18) + root.look.dividerThickness
-        Rectangle {
+        height: gap + line.height
+        WidgetAppDivider {
+            id: line
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width; height: root.look.dividerThickness
-            color: root.look.dividerColor
+            width: parent.width
         }
     }
 
@@ -34,8 +35,8 @@ Column {
             id: sumValue
             anchors.verticalCenter: parent.verticalCenter
             text: vm.sumText + " ₽"
-            textStyle: root.look.labelStyle
-            color: root.look.sumColor
+            textStyle: vm.labelStyle
+            color: vm.sumColor
         }
     }
     Divider {}
@@ -52,18 +53,18 @@ Column {
             thousandsSeparator: " "
             decimalPlaces: vm.discountDecimals
             duration: 2000
-            textStyle: root.look.labelStyle
+            textStyle: vm.labelStyle
             color: vm.discountColor
         }
         OrderText {
             id: currency
             anchors.verticalCenter: parent.verticalCenter
             text: " ₽"
-            textStyle: root.look.labelStyle
+            textStyle: vm.labelStyle
             color: vm.discountCurrencyColor
         }
     }
-    Divider { height: Design.h(20) + root.look.dividerThickness }
+    Divider { gap: Design.h(20) }
     Row {
         width: root.width - Design.w(5); height: Design.h(20)
         readonly property real valueWidth: points.width
@@ -72,7 +73,7 @@ Column {
             id: points
             anchors.verticalCenter: parent.verticalCenter
             text: vm.pointsText
-            textStyle: root.look.labelStyle
+            textStyle: vm.labelStyle
             color: vm.pointsColor
         }
     }
@@ -82,7 +83,7 @@ Column {
         readonly property real valueWidth: total.width
         Label {
             text: vm.totalLabel
-            textStyle: root.look.totalLabelStyle
+            textStyle: vm.totalLabelStyle
         }
         WidgetAnimatedCounter {
             id: total
@@ -92,8 +93,8 @@ Column {
             thousandsSeparator: "."
             decimalPlaces: vm.totalDecimals
             duration: 2000
-            textStyle: root.look.totalStyle
-            color: root.look.totalColor
+            textStyle: vm.totalStyle
+            color: vm.totalColor
         }
     }
 }

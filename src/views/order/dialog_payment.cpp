@@ -52,35 +52,30 @@ void DialogPaymentModel::rebuild() {
     number.height = 1.1;
     message.fontSize = NumExtensions::f(message.fontSize.value_or(14));
 
-    QColor background = VARIANT_VALUE(colorPlain000000, colorSuperDark303030, colorPlain000000);
-    background.setAlpha(configSwitch([](const DesignConfigBasic&) { return 102; },
-                                     [](const DesignConfigClassic&) { return 204; },
-                                     [](const DesignConfigModern&) { return 102; }));
+    Look look;
+    look.background = VARIANT_VALUE(colorPlain000000, colorSuperDark303030, colorPlain000000);
+    look.background.setAlpha(configSwitch([](const DesignConfigBasic&) { return 102; },
+                                          [](const DesignConfigClassic&) { return 204; },
+                                          [](const DesignConfigModern&) { return 102; }));
     const auto modernCard = [light](const DesignConfigModern& v) {
         return light ? v.colorBasic202020() : v.colorBasicF0F0F0();
     };
     const auto modernText = [light](const DesignConfigModern& v) {
         return light ? v.colorBasicF0F0F0() : v.colorBasic202020();
     };
-    QVariantMap look{
-        {QStringLiteral("background"), background},
-        {QStringLiteral("cardColor"),
-         configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
-                      [](const DesignConfigClassic& v) { return v.colorBasic080808(); }, modernCard)},
-        {QStringLiteral("titleStyle"), qmlTextStyle(title)},
-        {QStringLiteral("titleColor"),
-         configSwitch([](const DesignConfigBasic& v) { return v.color101010(); },
-                      [](const DesignConfigClassic& v) { return v.colorBasicD8D8D8(); }, modernText)},
-        {QStringLiteral("messageStyle"), qmlTextStyle(message)},
-        {QStringLiteral("messageColor"),
-         configSwitch([](const DesignConfigBasic& v) { return v.color101010(); },
-                      [](const DesignConfigClassic& v) { return v.colorBasicD8D8D8(); }, modernText)},
-        {QStringLiteral("numberStyle"), qmlTextStyle(number)},
-        {QStringLiteral("accentColor"),
-         VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060)},
-        {QStringLiteral("successColor"),
-         VARIANT_VALUE(colorSuccess42AF00, colorSuccess51CF5E, colorSuccess027F00)},
-    };
-    if (replaceLook(look_, std::move(look))) emit lookChanged();
+    look.cardColor =
+        configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
+                     [](const DesignConfigClassic& v) { return v.colorBasic080808(); }, modernCard);
+    look.titleStyle = TextStyleValue::of(title);
+    look.titleColor =
+        configSwitch([](const DesignConfigBasic& v) { return v.color101010(); },
+                     [](const DesignConfigClassic& v) { return v.colorBasicD8D8D8(); }, modernText);
+    look.messageStyle = TextStyleValue::of(message);
+    // The message takes the title's colour in every variant.
+    look.messageColor = look.titleColor;
+    look.numberStyle = TextStyleValue::of(number);
+    look.accentColor = VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060);
+    look.successColor = VARIANT_VALUE(colorSuccess42AF00, colorSuccess51CF5E, colorSuccess027F00);
+    setLook(look_, std::move(look));
     emit changed();
 }

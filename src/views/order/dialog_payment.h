@@ -2,8 +2,6 @@
 
 #include <QtQml/qqmlregistration.h>
 
-#include <QVariantMap>
-
 #include "views/widgets/context_view_model.h"
 
 // The payment overlay: paying (title, message, progress) or paid (success title, the client's or the
@@ -20,7 +18,17 @@ class DialogPaymentModel : public ContextViewModel {
     // Reference heights (scaled by height) of the gaps below the title and below the message.
     Q_PROPERTY(double gapAfterTitle READ gapAfterTitle NOTIFY changed)
     Q_PROPERTY(double gapAfterMessage READ gapAfterMessage NOTIFY changed)
-    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
+
+    Q_PROPERTY(QColor background READ background NOTIFY lookChanged)
+    Q_PROPERTY(QColor cardColor READ cardColor NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue titleStyle READ titleStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue messageStyle READ messageStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor messageColor READ messageColor NOTIFY lookChanged)
+    // The points earned: the message style at 24/20 of its size.
+    Q_PROPERTY(TextStyleValue numberStyle READ numberStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor successColor READ successColor NOTIFY lookChanged)
 
 public:
     explicit DialogPaymentModel(QObject* parent = nullptr) : ContextViewModel(parent) {}
@@ -33,24 +41,42 @@ public:
     QString bonusWord() const { return bonusWord_; }
     double gapAfterTitle() const { return bonusLineShown_ ? 18 : 10; }
     double gapAfterMessage() const { return bonusLineShown_ ? 26 : 40; }
-    QVariantMap look() const { return look_; }
+
+    QColor background() const { return look_.background; }
+    QColor cardColor() const { return look_.cardColor; }
+    TextStyleValue titleStyle() const { return look_.titleStyle; }
+    QColor titleColor() const { return look_.titleColor; }
+    TextStyleValue messageStyle() const { return look_.messageStyle; }
+    QColor messageColor() const { return look_.messageColor; }
+    TextStyleValue numberStyle() const { return look_.numberStyle; }
+    QColor accentColor() const { return look_.accentColor; }
+    QColor successColor() const { return look_.successColor; }
 
     // The first "%s" of the text replaced by the name; a text without one stays as it is.
     static QString withName(const QString& text, const QString& name);
-
-signals:
-    void changed();
-    void lookChanged();
 
 protected:
     void rebuild() override;
 
 private:
+    struct Look {
+        QColor background;
+        QColor cardColor;
+        TextStyleValue titleStyle;
+        QColor titleColor;
+        TextStyleValue messageStyle;
+        QColor messageColor;
+        TextStyleValue numberStyle;
+        QColor accentColor;
+        QColor successColor;
+        bool operator==(const Look&) const = default;
+    };
+
     bool paid_ = false;
     QString title_;
     QString message_;
     bool bonusLineShown_ = false;
     QString bonusNumber_;
     QString bonusWord_;
-    QVariantMap look_;
+    Look look_;
 };

@@ -51,19 +51,20 @@ QVariantList OrderLinesModel::rowMaps(const QList<OrderRow>& rows) const {
             {QStringLiteral("quantity"), row.quantity},   {QStringLiteral("amount"), row.amount},
             {QStringLiteral("hasPrice"), row.hasPrice},
         };
-        if (row.kind == OrderRow::Kind::Modifier)
-            map.insert(QStringLiteral("amountColor"),
-                       row.costPositive ? modifierAmount_ : modifierAmountDim_);
+        if (row.kind == OrderRow::Kind::Product || row.kind == OrderRow::Kind::Modifier) {
+            map.insert(QStringLiteral("quantityColor"), colors_.name);
+            map.insert(QStringLiteral("amountColor"), row.kind != OrderRow::Kind::Modifier ? colors_.name
+                                                      : row.costPositive ? colors_.modifierAmount
+                                                                         : colors_.modifierAmountDim);
+        }
         maps << map;
     }
     return maps;
 }
 
-void OrderLinesModel::setLines(const QList<OrderItem>& items, const QColor& modifierAmount,
-                               const QColor& modifierAmountDim) {
-    const bool sameColours = modifierAmount == modifierAmount_ && modifierAmountDim == modifierAmountDim_;
-    modifierAmount_ = modifierAmount;
-    modifierAmountDim_ = modifierAmountDim;
+void OrderLinesModel::setLines(const QList<OrderItem>& items, const Colors& colors) {
+    const bool sameColours = colors == colors_;
+    colors_ = colors;
     const qsizetype oldCount = lines_.size();
     const qsizetype newCount = items.size();
     QList<QList<OrderRow>> nextRows;
@@ -166,9 +167,12 @@ void WidgetOrderModel::build(bool handedOver) {
     if (order.number) title_ += QStringLiteral(" ") + *order.number;
     modifiersTitle_ = AppTranslates::orderModifiersTitle.toUpperCaseIfDefault();
 
-    const QColor modifierAmount = VARIANT_VALUE(colorDark606060, colorTertiaryF4B500, colorTertiaryFFEEB1);
-    const QColor modifierAmountDim = VARIANT_VALUE(colorDark606060, colorDark808080, colorDark583030);
-    lines_->setLines(order.orderItems, modifierAmount, modifierAmountDim);
+    Look look;
+    look.nameColor = VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasic202020);
+    lines_->setLines(
+        order.orderItems,
+        {look.nameColor, VARIANT_VALUE(colorDark606060, colorTertiaryF4B500, colorTertiaryFFEEB1),
+         VARIANT_VALUE(colorDark606060, colorDark808080, colorDark583030)});
 
     const Loyalty& loyalty = order.loyalty;
     promotionBlockShown_ = loyalty.loyaltyEnabled;
@@ -184,49 +188,35 @@ void WidgetOrderModel::build(bool handedOver) {
     const std::optional<QColor> buttonText = design.buttonSecondaryTextColor;
     const bool promotionsLit = promotionsCount_ > 0;
     const bool bonusesLit = loyalty.orderPointsEarned > 0;
-    const QColor promoBackground =
-        promotionsLit ? VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorPlain000000)
-                      : VARIANT_VALUE(colorBasicD8D8D8, colorSuperDark303030, colorDark583030);
-    const QColor promoText = promotionsLit
-                                 ? VARIANT_VALUE(color101010, colorBasic080808, colorBasicF0F0F0)
-                                 : VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasic202020);
-    const QColor bonusBackground =
+    look.promotionsBackground = promotionsLit
+                                    ? VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorPlain000000)
+                                    : VARIANT_VALUE(colorBasicD8D8D8, colorSuperDark303030, colorDark583030);
+    look.promotionsText = promotionsLit ? VARIANT_VALUE(color101010, colorBasic080808, colorBasicF0F0F0)
+                                        : VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasic202020);
+    look.bonusesBackground =
         bonusesLit ? VARIANT_VALUE(colorSecondaryFEC001, colorGeneralD1B155, colorSecondaryFFDC60)
                    : VARIANT_VALUE(colorBasicD8D8D8, colorSuperDark303030, colorDark583030);
     // Modern has no colour of its own for a lit box: the dark text of the variant stands out on it.
-    const QColor bonusText =
+    look.bonusesText =
         bonusesLit ? buttonText.value_or(VARIANT_VALUE(color101010, colorDark808080, colorBasic202020))
                    : VARIANT_VALUE(colorPlainFFFFFF, colorPlain000000, colorPlain000000);
 
-    QVariantMap look{
-        {QStringLiteral("titleBarColor"),
-         VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060)},
-        {QStringLiteral("titleStyle"), VARIANT_STYLE(styleName40, styleName50, styleName42)},
-        {QStringLiteral("titleColor"), VARIANT_VALUE(color101010, colorBasic080808, colorBasic202020)},
-        {QStringLiteral("iconColor"), VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasicF0F0F0)},
-        {QStringLiteral("nameStyle"), VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14)},
-        {QStringLiteral("nameColor"), VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasic202020)},
-        {QStringLiteral("amountStyle"), VARIANT_STYLE(styleGSmall2, styleSmall14, styleSmall14)},
-        {QStringLiteral("headingStyle"), VARIANT_STYLE(styleGSmall2, styleSmall12, styleSmall12)},
-        {QStringLiteral("headingColor"), VARIANT_VALUE(colorDark606060, colorDark808080, colorBasic202020)},
-        {QStringLiteral("modifierAmountStyle"), VARIANT_STYLE(styleGSmall2, styleSmall14, styleSmall14)},
-        {QStringLiteral("modifierDividerColor"),
-         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasic202020)},
-        {QStringLiteral("modifierDividerThickness"),
-         configSwitch([](const DesignConfigBasic&) { return 1.0; },
-                      [](const DesignConfigClassic&) { return 1.5; },
-                      [](const DesignConfigModern&) { return 1.0; })},
-        {QStringLiteral("dividerColor"),
-         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
-        {QStringLiteral("dividerThickness"), dividerSize()},
-        {QStringLiteral("boxHeadingStyle"), VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14)},
-        {QStringLiteral("boxNumberStyle"), VARIANT_STYLE(styleBasic60, styleTitle70, styleBasic60)},
-        {QStringLiteral("promotionsBackground"), promoBackground},
-        {QStringLiteral("promotionsText"), promoText},
-        {QStringLiteral("bonusesBackground"), bonusBackground},
-        {QStringLiteral("bonusesText"), bonusText},
-    };
-    if (replaceLook(look_, std::move(look))) emit lookChanged();
+    look.titleBarColor = VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060);
+    look.titleStyle = VARIANT_STYLE(styleName40, styleName50, styleName42);
+    look.titleColor = VARIANT_VALUE(color101010, colorBasic080808, colorBasic202020);
+    look.iconColor = VARIANT_VALUE(colorBasicF8F8F8, colorBasicF8F8F8, colorBasicF0F0F0);
+    look.nameStyle = VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14);
+    // Modifier amounts take the same styles as the product amounts in every variant.
+    look.amountStyle = VARIANT_STYLE(styleGSmall2, styleSmall14, styleSmall14);
+    look.headingStyle = VARIANT_STYLE(styleGSmall2, styleSmall12, styleSmall12);
+    look.headingColor = VARIANT_VALUE(colorDark606060, colorDark808080, colorBasic202020);
+    look.modifierDividerColor = VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasic202020);
+    look.modifierDividerThickness = configSwitch([](const DesignConfigBasic&) { return 1.0; },
+                                                 [](const DesignConfigClassic&) { return 1.5; },
+                                                 [](const DesignConfigModern&) { return 1.0; });
+    look.boxHeadingStyle = VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14);
+    look.boxNumberStyle = VARIANT_STYLE(styleBasic60, styleTitle70, styleBasic60);
+    setLook(look_, std::move(look));
     emit changed();
     if (handedOver) emit scrollToEndRequested();
 }

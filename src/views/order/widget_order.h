@@ -4,13 +4,12 @@
 
 #include <QAbstractListModel>
 #include <QColor>
-#include <QVariantMap>
 
 #include "views/order/widget_order_item.h"
 #include "views/widgets/context_view_model.h"
 
 // The order lines for the list: one entry per line, its rows as maps (kind, indent, size, name,
-// quantity, amount, hasPrice, amountColor).
+// quantity, amount, hasPrice, and on product and modifier rows quantityColor and amountColor).
 class OrderLinesModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -25,10 +24,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Sets the lines, changing, inserting and removing only the entries that differ; modifier amounts take
-    // their colour by whether their cost is above 0.
-    void setLines(const QList<OrderItem>& items, const QColor& modifierAmount,
-                  const QColor& modifierAmountDim);
+    // The colours of a row's quantity and amount: quantities and product amounts in the names' colour,
+    // a modifier's amount by whether its cost is above 0.
+    struct Colors {
+        QColor name;
+        QColor modifierAmount;
+        QColor modifierAmountDim;
+        bool operator==(const Colors&) const = default;
+    };
+
+    // Sets the lines, changing, inserting and removing only the entries that differ.
+    void setLines(const QList<OrderItem>& items, const Colors& colors);
     const QList<QVariantList>& lines() const { return lines_; }
 
     static QString kindName(OrderRow::Kind kind);
@@ -41,8 +47,7 @@ private:
     // The rows each entry was made from and the colours they took: an unchanged line keeps its maps,
     // so neither the maps are made again nor compared field by field.
     QList<QList<OrderRow>> rowsOf_;
-    QColor modifierAmount_;
-    QColor modifierAmountDim_;
+    Colors colors_;
 };
 
 // The right column: title bar with the order number and the service icons, the lines, the promotion
@@ -62,9 +67,25 @@ class WidgetOrderModel : public ContextViewModel {
     Q_PROPERTY(QString bonusesHeading READ bonusesHeading NOTIFY changed)
     Q_PROPERTY(int bonusesPoints READ bonusesPoints NOTIFY changed)
     Q_PROPERTY(QString bonusesPrefix READ bonusesPrefix NOTIFY changed)
-    // Colours and text styles by name (see rebuild()); notified only when they differ, since every
-    // laid-out row binds to them.
-    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
+
+    Q_PROPERTY(QColor titleBarColor READ titleBarColor NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue titleStyle READ titleStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor iconColor READ iconColor NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue nameStyle READ nameStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor nameColor READ nameColor NOTIFY lookChanged)
+    // Quantities, amounts and " ₽".
+    Q_PROPERTY(TextStyleValue amountStyle READ amountStyle NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue headingStyle READ headingStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor headingColor READ headingColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor modifierDividerColor READ modifierDividerColor NOTIFY lookChanged)
+    Q_PROPERTY(double modifierDividerThickness READ modifierDividerThickness NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue boxHeadingStyle READ boxHeadingStyle NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue boxNumberStyle READ boxNumberStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor promotionsBackground READ promotionsBackground NOTIFY lookChanged)
+    Q_PROPERTY(QColor promotionsText READ promotionsText NOTIFY lookChanged)
+    Q_PROPERTY(QColor bonusesBackground READ bonusesBackground NOTIFY lookChanged)
+    Q_PROPERTY(QColor bonusesText READ bonusesText NOTIFY lookChanged)
 
 public:
     explicit WidgetOrderModel(QObject* parent = nullptr);
@@ -82,14 +103,29 @@ public:
     QString bonusesHeading() const { return bonusesHeading_; }
     int bonusesPoints() const { return bonusesPoints_; }
     QString bonusesPrefix() const { return bonusesPrefix_; }
-    QVariantMap look() const { return look_; }
+
+    QColor titleBarColor() const { return look_.titleBarColor; }
+    TextStyleValue titleStyle() const { return look_.titleStyle; }
+    QColor titleColor() const { return look_.titleColor; }
+    QColor iconColor() const { return look_.iconColor; }
+    TextStyleValue nameStyle() const { return look_.nameStyle; }
+    QColor nameColor() const { return look_.nameColor; }
+    TextStyleValue amountStyle() const { return look_.amountStyle; }
+    TextStyleValue headingStyle() const { return look_.headingStyle; }
+    QColor headingColor() const { return look_.headingColor; }
+    QColor modifierDividerColor() const { return look_.modifierDividerColor; }
+    double modifierDividerThickness() const { return look_.modifierDividerThickness; }
+    TextStyleValue boxHeadingStyle() const { return look_.boxHeadingStyle; }
+    TextStyleValue boxNumberStyle() const { return look_.boxNumberStyle; }
+    QColor promotionsBackground() const { return look_.promotionsBackground; }
+    QColor promotionsText() const { return look_.promotionsText; }
+    QColor bonusesBackground() const { return look_.bonusesBackground; }
+    QColor bonusesText() const { return look_.bonusesText; }
 
     // Cells the order lays out: product rows with a price and modifier rows with a quantity above 0.
     static int expectedCellCount(const Order& order);
 
 signals:
-    void changed();
-    void lookChanged();
     // A new order was handed over (not at the first build): the list shows its end.
     void scrollToEndRequested();
 
@@ -97,6 +133,27 @@ protected:
     void rebuild() override;
 
 private:
+    struct Look {
+        QColor titleBarColor;
+        TextStyleValue titleStyle;
+        QColor titleColor;
+        QColor iconColor;
+        TextStyleValue nameStyle;
+        QColor nameColor;
+        TextStyleValue amountStyle;
+        TextStyleValue headingStyle;
+        QColor headingColor;
+        QColor modifierDividerColor;
+        double modifierDividerThickness = 1;
+        TextStyleValue boxHeadingStyle;
+        TextStyleValue boxNumberStyle;
+        QColor promotionsBackground;
+        QColor promotionsText;
+        QColor bonusesBackground;
+        QColor bonusesText;
+        bool operator==(const Look&) const = default;
+    };
+
     void build(bool handedOver);
 
     bool showServiceIcons_ = false;
@@ -111,5 +168,5 @@ private:
     QString bonusesHeading_;
     int bonusesPoints_ = 0;
     QString bonusesPrefix_;
-    QVariantMap look_;
+    Look look_;
 };

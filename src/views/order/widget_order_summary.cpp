@@ -56,22 +56,17 @@ void WidgetOrderSummaryModel::rebuild() {
     totalValue_ = total.toDouble();
     totalDecimals_ = ToolsMapperDecimal::decimalPlaces(total);
 
-    QVariantMap look{
-        {QStringLiteral("labelStyle"), VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14)},
-        {QStringLiteral("textColor"), textColor},
-        {QStringLiteral("sumColor"), VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasicF0F0F0)},
-        {QStringLiteral("totalLabelStyle"), VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20)},
-        {QStringLiteral("totalStyle"), VARIANT_STYLE(styleBasic60, styleBasic60, styleBasic60)},
-        {QStringLiteral("totalColor"),
-         configSwitch([](const DesignConfigBasic& v) { return v.colorPlain000000(); },
-                      [](const DesignConfigClassic& v) { return v.colorSecondary625225(); },
-                      [dark](const DesignConfigModern& v) {
-                          return dark ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
-                      })},
-        {QStringLiteral("dividerColor"),
-         VARIANT_VALUE(colorBasicD8D8D8, colorSecondary625225, colorBasicD0D0D0)},
-        {QStringLiteral("dividerThickness"), dividerSize()},
-    };
-    if (replaceLook(look_, std::move(look))) emit lookChanged();
+    Look look;
+    look.labelStyle = VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14);
+    look.textColor = textColor;
+    look.sumColor = VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasicF0F0F0);
+    look.totalLabelStyle = VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20);
+    look.totalStyle = VARIANT_STYLE(styleBasic60, styleBasic60, styleBasic60);
+    look.totalColor = configSwitch([](const DesignConfigBasic& v) { return v.colorPlain000000(); },
+                                   [](const DesignConfigClassic& v) { return v.colorSecondary625225(); },
+                                   [dark](const DesignConfigModern& v) {
+                                       return dark ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
+                                   });
+    setLook(look_, std::move(look));
     emit changed();
 }

@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QColor>
-#include <QVariantMap>
 
 #include "views/widgets/context_view_model.h"
 
@@ -26,7 +25,13 @@ class WidgetOrderSummaryModel : public ContextViewModel {
     Q_PROPERTY(QString totalLabel READ totalLabel NOTIFY changed)
     Q_PROPERTY(double totalValue READ totalValue NOTIFY changed)
     Q_PROPERTY(int totalDecimals READ totalDecimals NOTIFY changed)
-    Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
+
+    Q_PROPERTY(TextStyleValue labelStyle READ labelStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor sumColor READ sumColor NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue totalLabelStyle READ totalLabelStyle NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue totalStyle READ totalStyle NOTIFY lookChanged)
+    Q_PROPERTY(QColor totalColor READ totalColor NOTIFY lookChanged)
 
 public:
     explicit WidgetOrderSummaryModel(QObject* parent = nullptr) : ContextViewModel(parent) {}
@@ -45,21 +50,33 @@ public:
     QString totalLabel() const { return totalLabel_; }
     double totalValue() const { return totalValue_; }
     int totalDecimals() const { return totalDecimals_; }
-    QVariantMap look() const { return look_; }
+
+    TextStyleValue labelStyle() const { return look_.labelStyle; }
+    QColor textColor() const { return look_.textColor; }
+    QColor sumColor() const { return look_.sumColor; }
+    TextStyleValue totalLabelStyle() const { return look_.totalLabelStyle; }
+    TextStyleValue totalStyle() const { return look_.totalStyle; }
+    QColor totalColor() const { return look_.totalColor; }
 
     // Points spent as the total subtracts them: written with two decimals, halves away from zero.
     static Decimal pointsSpent(const Loyalty& loyalty);
     // sum − discount − points spent, rounded to whole units by the rule (none: kept).
     static Decimal roundedTotal(const Order& order, RoundingRule rule);
 
-signals:
-    void changed();
-    void lookChanged();
-
 protected:
     void rebuild() override;
 
 private:
+    struct Look {
+        TextStyleValue labelStyle;
+        QColor textColor;
+        QColor sumColor;
+        TextStyleValue totalLabelStyle;
+        TextStyleValue totalStyle;
+        QColor totalColor;
+        bool operator==(const Look&) const = default;
+    };
+
     QString sumLabel_;
     QString sumText_;
     QString discountLabel_;
@@ -74,5 +91,5 @@ private:
     QString totalLabel_;
     double totalValue_ = 0;
     int totalDecimals_ = 0;
-    QVariantMap look_;
+    Look look_;
 };

@@ -34,12 +34,6 @@ std::shared_ptr<const AppContext> ContextViewModel::context() {
     return di.get<ServiceAppContext>()->appContext();
 }
 
-bool ContextViewModel::replaceLook(QVariantMap& look, QVariantMap next) {
-    if (next == look) return false;
-    look = std::move(next);
-    return true;
-}
-
 std::shared_ptr<const Order> ContextViewModel::currentOrder() {
     static const auto none = std::make_shared<const Order>();
     auto held = context();

@@ -2,13 +2,13 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QVariantMap>
 #include <memory>
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/models/app_context.h"
 #include "app/services/service_display_scale.h"
 #include "app/singletons/design_values.h"
+#include "app/singletons/text_style_value.h"
 
 template <class T>
 class EventBusSubscriber;
@@ -20,10 +20,10 @@ struct EventAppContextChanged;
     configSwitch([](const DesignConfigBasic& v) { return v.basic(); },     \
                  [](const DesignConfigClassic& v) { return v.classic(); }, \
                  [](const DesignConfigModern& v) { return v.modern(); })
-#define VARIANT_STYLE(basic, classic, modern)                                         \
-    qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.basic(); },     \
-                            [](const DesignConfigClassic& v) { return v.classic(); }, \
-                            [](const DesignConfigModern& v) { return v.modern(); }))
+#define VARIANT_STYLE(basic, classic, modern)                                               \
+    TextStyleValue::of(textSwitch([](const DesignConfigBasic& v) { return v.basic(); },     \
+                                  [](const DesignConfigClassic& v) { return v.classic(); }, \
+                                  [](const DesignConfigModern& v) { return v.modern(); }))
 
 // Base of the view models that read the current app context: they build once their QML inputs are
 // set and build again on a new context, a design update and a display-scale change, which is when
@@ -48,14 +48,25 @@ public:
     // copy of the order's lines.
     static std::shared_ptr<const Order> currentOrder();
 
+signals:
+    // Emitted by every build: what the view shows was read again.
+    void changed();
+    // The view's colours, text styles and design sizes differ from the previous build's.
+    void lookChanged();
+
 protected:
     // Re-reads the context and the design and notifies.
     virtual void rebuild() = 0;
     // Builds again when the inputs were already set.
     void requestRebuild();
-    // Takes a new look (colours and text styles by name) and tells whether it differs from the held
-    // one: the bindings on a look re-run only when it is notified.
-    static bool replaceLook(QVariantMap& look, QVariantMap next);
+    // Takes the build's look (a value struct of colours, text styles and sizes) and notifies it only
+    // when it differs: every laid-out row binds to it, so an unchanged look re-runs no binding.
+    template <class Look>
+    void setLook(Look& held, Look next) {
+        if (next == held) return;
+        held = std::move(next);
+        emit lookChanged();
+    }
 
 private:
     bool built_ = false;

@@ -74,15 +74,32 @@ TEST_F(OrderViewTest, LinesOfTheThreeLineOrder) {
     EXPECT_EQ(order.priceWidth()->expectedCellCount(), 7);
     EXPECT_EQ(order.title(), "ЗАКАЗ № 42");
 
-    // The list hands the rows over with the modifier amounts coloured by their cost.
-    const QVariantList rows =
-        order.lines()->data(order.lines()->index(0), OrderLinesModel::RowsRole).toList();
-    EXPECT_EQ(rows[4].toMap()["amountColor"].value<QColor>(), QColor(0x60, 0x60, 0x60));
-    setDesign("classic");
-    const QVariantList classic =
-        order.lines()->data(order.lines()->index(0), OrderLinesModel::RowsRole).toList();
-    EXPECT_EQ(classic[4].toMap()["amountColor"].value<QColor>(), QColor(0x80, 0x80, 0x80));  // cost 0
-    EXPECT_EQ(classic[8].toMap()["amountColor"].value<QColor>(), QColor(0xF4, 0xB5, 0x00));  // cost 30
+    // The list hands the rows over coloured: every quantity and product amount in the names' colour,
+    // only a modifier's amount in the modifier-amount colour, lit when its cost is above 0.
+    struct Colours {
+        const char* preset;
+        QRgb name, lit, dim;
+    };
+    const Colours variants[] = {{"basic", 0xFF101010, 0xFF606060, 0xFF606060},
+                                {"classic", 0xFFF8F8F8, 0xFFF4B500, 0xFF808080},
+                                {"modern", 0xFF202020, 0xFFFFEEB1, 0xFF583030}};
+    for (const Colours& v : variants) {
+        SCOPED_TRACE(v.preset);
+        setDesign(v.preset);
+        const QVariantList rows =
+            order.lines()->data(order.lines()->index(0), OrderLinesModel::RowsRole).toList();
+        const auto colour = [&rows](int row, const char* key) {
+            return rows[row].toMap()[QLatin1String(key)].value<QColor>();
+        };
+        const QColor name = QColor::fromRgba(v.name);
+        EXPECT_EQ(order.nameColor(), name);
+        EXPECT_EQ(colour(0, "quantityColor"), name);  // ПИЦЦА||450
+        EXPECT_EQ(colour(0, "amountColor"), name);
+        EXPECT_EQ(colour(4, "quantityColor"), name);  // СЫР|1|0
+        EXPECT_EQ(colour(4, "amountColor"), QColor::fromRgba(v.dim));
+        EXPECT_EQ(colour(8, "quantityColor"), name);  // СОУС|2|+ 30
+        EXPECT_EQ(colour(8, "amountColor"), QColor::fromRgba(v.lit));
+    }
 }
 
 TEST_F(OrderViewTest, NamesAndQuantities) {
@@ -207,14 +224,11 @@ TEST_F(OrderViewTest, PromotionBlock) {
         EXPECT_EQ(order.bonusesShown(), c.bonuses);
         EXPECT_EQ(order.bonusesPrefix(), c.prefix);
         EXPECT_EQ(order.bonusesHeading(), QString::fromUtf8(c.heading));
-        const QVariantMap look = order.look();
-        EXPECT_EQ(look["promotionsBackground"].value<QColor>(),
+        EXPECT_EQ(order.promotionsBackground(),
                   c.promotions > 0 ? QColor(0xFF, 0x1E, 0x1E) : QColor(0xD8, 0xD8, 0xD8));
         const bool lit = order.bonusesPoints() > 0;
-        EXPECT_EQ(look["bonusesBackground"].value<QColor>(),
-                  lit ? QColor(0xFE, 0xC0, 0x01) : QColor(0xD8, 0xD8, 0xD8));
-        EXPECT_EQ(look["bonusesText"].value<QColor>(),
-                  lit ? QColor(0x10, 0x10, 0x10) : QColor(0xFF, 0xFF, 0xFF));
+        EXPECT_EQ(order.bonusesBackground(), lit ? QColor(0xFE, 0xC0, 0x01) : QColor(0xD8, 0xD8, 0xD8));
+        EXPECT_EQ(order.bonusesText(), lit ? QColor(0x10, 0x10, 0x10) : QColor(0xFF, 0xFF, 0xFF));
     }
     // The bonuses counter's text: a plain blank between the thousands, no decimals.
     EXPECT_EQ(WidgetAnimatedCounterModel::format(1500, 0, QStringLiteral(" ")), "1 500");
@@ -238,10 +252,10 @@ TEST_F(OrderViewTest, TheLookIsNotifiedOnlyWhenItDiffers) {
     context["order"]["loyalty"] = Json::parse(R"({"loyaltyEnabled": true, "promotionsApplied": 1})");
     setContext(context);
     EXPECT_EQ(looks.size(), 1);
-    EXPECT_EQ(order.look()["promotionsBackground"].value<QColor>(), QColor(0xFF, 0x1E, 0x1E));
+    EXPECT_EQ(order.promotionsBackground(), QColor(0xFF, 0x1E, 0x1E));
     setDesign("classic");
     EXPECT_EQ(looks.size(), 2);
-    EXPECT_EQ(order.look()["titleBarColor"].value<QColor>(), QColor(0xD1, 0xB1, 0x55));
+    EXPECT_EQ(order.titleBarColor(), QColor(0xD1, 0xB1, 0x55));
 }
 
 TEST_F(OrderViewTest, SummaryRowsAndTheRoundedTotal) {
@@ -309,7 +323,7 @@ TEST_F(OrderViewTest, ClassicSummaryShowsOnItsScaffold) {
                          [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
                          [](const DesignConfigModern&) { return QColor(); });
         EXPECT_EQ(scaffold, QColor::fromRgba(c.scaffold));
-        EXPECT_EQ(summary.look()["textColor"].value<QColor>(), QColor::fromRgba(c.text));
+        EXPECT_EQ(summary.textColor(), QColor::fromRgba(c.text));
         EXPECT_EQ(summary.discountColor(), QColor::fromRgba(c.dim));
         EXPECT_EQ(summary.discountCurrencyColor(), QColor::fromRgba(c.dim));
         EXPECT_EQ(summary.pointsColor(), QColor::fromRgba(c.dim));
@@ -339,7 +353,7 @@ TEST_F(OrderViewTest, SummaryWithoutContextAndWithoutDiscount) {
               "12.50");
     setDesign("modern");
     EXPECT_EQ(summary.discountColor(), QColor(0xFF, 0xDC, 0x60));
-    EXPECT_EQ(summary.look()["totalColor"].value<QColor>(), QColor(0xFF, 0xDC, 0x60));
+    EXPECT_EQ(summary.totalColor(), QColor(0xFF, 0xDC, 0x60));
 }
 
 TEST_F(OrderViewTest, ANewContextChangesOnlyTheLinesThatDiffer) {
@@ -412,9 +426,9 @@ TEST_F(OrderViewTest, NewModifierColoursReachTheKeptLines) {
             R"({"primary":{"name":"Суп","quantity":1,"cost":"450","modifiers":[{"name":"Сметана","quantity":1,"cost":30}]}})"),
         lineOf(R"({"primary":{"name":"Чай","quantity":1,"cost":"100"}})")};
     OrderLinesModel lines;
-    lines.setLines(items, QColor(Qt::red), QColor(Qt::gray));
+    lines.setLines(items, {QColor(Qt::black), QColor(Qt::red), QColor(Qt::gray)});
     QSignalSpy changes(&lines, &QAbstractItemModel::dataChanged);
-    lines.setLines(items, QColor(Qt::blue), QColor(Qt::gray));
+    lines.setLines(items, {QColor(Qt::black), QColor(Qt::blue), QColor(Qt::gray)});
 
     ASSERT_EQ(changes.size(), 1);
     QStringList colours;

@@ -2,8 +2,8 @@
 
 #include "app/app_translates.h"
 #include "app/models/events.h"
+#include "support/tools/tinted_icon_provider.h"
 #include "view_model_fixture.h"
-#include "views/home/tinted_svg_item.h"
 #include "views/home/widget_anonym.h"
 #include "views/home/widget_client.h"
 #include "views/home/widget_idle.h"
@@ -74,17 +74,15 @@ TEST_F(PaymentAndCardsTest, PaymentOverlayBonusWordAndLook) {
     EXPECT_EQ(dialog.bonusNumber(), "+25");
     EXPECT_EQ(dialog.bonusWord(), AppTranslates::pluralBonus(25).toLower());
     EXPECT_EQ(dialog.bonusWord(), "бонусов");
-    QVariantMap look = dialog.look();
-    EXPECT_EQ(look["background"].value<QColor>(), QColor(0, 0, 0, 102));
-    EXPECT_EQ(look["accentColor"].value<QColor>(), QColor(0xFF, 0x1E, 0x1E));
-    EXPECT_EQ(look["successColor"].value<QColor>(), QColor(0x42, 0xAF, 0x00));
+    EXPECT_EQ(dialog.background(), QColor(0, 0, 0, 102));
+    EXPECT_EQ(dialog.accentColor(), QColor(0xFF, 0x1E, 0x1E));
+    EXPECT_EQ(dialog.successColor(), QColor(0x42, 0xAF, 0x00));
     // The number at 24/20 of the message size.
-    EXPECT_DOUBLE_EQ(look["numberStyle"].toMap()["pixelSize"].toDouble(), 24);
-    EXPECT_EQ(look["messageStyle"].toMap()["font"].value<QFont>().weight(), 500);
+    EXPECT_DOUBLE_EQ(dialog.numberStyle().pixelSize, 24);
+    EXPECT_EQ(dialog.messageStyle().font.weight(), 500);
     setDesign("classic");
-    look = dialog.look();
-    EXPECT_EQ(look["background"].value<QColor>().alpha(), 204);
-    EXPECT_EQ(look["successColor"].value<QColor>(), QColor(0x51, 0xCF, 0x5E));
+    EXPECT_EQ(dialog.background().alpha(), 204);
+    EXPECT_EQ(dialog.successColor(), QColor(0x51, 0xCF, 0x5E));
     // Without a context: the paying look.
     di.get<ServiceAppContext>()->clear();
     DialogPaymentModel empty;
@@ -248,9 +246,15 @@ TEST_F(PaymentAndCardsTest, ProfilePlaceholders) {
     EXPECT_TRUE(builtIn.tinted);
     EXPECT_EQ(builtIn.tint, QColor(0xF8, 0xF8, 0xF8));
     EXPECT_EQ(builtIn.background, QColor(0xFF, 0x1E, 0x1E));
-    EXPECT_FALSE(TintedSvgItem::render(":/assets/images/profile_male.svg", QSize(50, 50), Qt::red).isNull());
-    const QImage done =
-        TintedSvgItem::render(":/assets/icons/promo_done.svg", QSize(50, 50), QColor(0x42, 0xAF, 0));
+    // The pictures the cards and the payment overlay tint, through the kit's icon provider.
+    TintedIconProvider provider;
+    const auto tinted = [&provider](const char* asset, const QColor& color) {
+        const QString source = TintedIconProvider::source(QString::fromLatin1(asset), color);
+        return provider.requestImage(source.mid(QStringLiteral("image://tinted/").size()), nullptr,
+                                     QSize(50, 50));
+    };
+    EXPECT_FALSE(tinted("assets/images/profile_male.svg", Qt::red).isNull());
+    const QImage done = tinted("assets/icons/promo_done.svg", QColor(0x42, 0xAF, 0));
     EXPECT_EQ(done.pixelColor(25, 4), QColor(0x42, 0xAF, 0));
     EXPECT_EQ(done.pixelColor(0, 0).alpha(), 0);
 }
