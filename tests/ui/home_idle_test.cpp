@@ -102,8 +102,8 @@ TEST_F(HomeIdle, TheMainLayoutIsBuiltOnlyWhileItShows) {
         setContext(idle);
         settle(300);
         const QStringList models = viewModels();
-        EXPECT_TRUE(models.contains("WidgetIdleModel")) << models.join(' ').toStdString();
-        EXPECT_EQ(mainLayoutModelsIn(models), QStringList()) << models.join(' ').toStdString();
+        EXPECT_TRUE(models.contains("WidgetIdleModel"));
+        EXPECT_EQ(mainLayoutModelsIn(models).join(' ').toStdString(), "");
         EXPECT_EQ(find("homeDebugOverlay"), nullptr);
     }
 
@@ -118,7 +118,7 @@ TEST_F(HomeIdle, TheMainLayoutIsBuiltOnlyWhileItShows) {
 
     setContext(idle);
     settle(300);
-    EXPECT_EQ(mainLayoutModelsIn(viewModels()), QStringList());
+    EXPECT_EQ(mainLayoutModelsIn(viewModels()).join(' ').toStdString(), "");
 }
 
 // Each failed picture's two log lines say why, as far as its fetch tells: the status code, the
@@ -150,15 +150,18 @@ TEST_F(HomeIdle, PictureFailuresSayWhy) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             clock.advance(0ms);
-            return context->failedImageUrls().size() == 3;
+            return std::all_of(std::begin(cases), std::end(cases),
+                               [&](const Case& c) { return context->failedImageUrls().contains(c.url); });
         },
         15000))
         << context->failedImageUrls().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(context->getGreetingPromoImages(), QStringList{url("/greeting.png")});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
-        EXPECT_EQ(errorsOf(QStringLiteral("Failed show ") + c.url), QStringList{c.reason});
-        EXPECT_EQ(errorsOf(QStringLiteral("errorWidget ") + c.url), QStringList{c.reason});
+        EXPECT_EQ(errorsOf(QStringLiteral("Failed show ") + c.url).join('|').toStdString(),
+                  c.reason.toStdString());
+        EXPECT_EQ(errorsOf(QStringLiteral("errorWidget ") + c.url).join('|').toStdString(),
+                  c.reason.toStdString());
     }
     EXPECT_TRUE(errorsOf(QStringLiteral("greeting.png")).isEmpty());
 }

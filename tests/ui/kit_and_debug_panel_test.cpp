@@ -57,7 +57,11 @@ TEST_F(KitAndDebugPanel, TheFieldShowsItsCaretInEveryState) {
         SCOPED_TRACE(state);
         settle(100);
         EXPECT_EQ(find("fieldHint")->isVisible(), hintShown);
-        QQuickItem* caret = find("fieldCursor");
+        // The input's one child besides the hint.
+        QQuickItem* caret = nullptr;
+        for (QQuickItem* child : input->childItems()) {
+            if (child->objectName() != QLatin1String("fieldHint")) caret = child;
+        }
         ASSERT_NE(caret, nullptr);
         EXPECT_TRUE(caret->isVisible());
         EXPECT_EQ(caret->width(), 2);
@@ -116,20 +120,41 @@ TEST_F(KitAndDebugPanel, AButtonPassesOnTheFailureOfItsAction) {
     EXPECT_FALSE(busy());
 }
 
-// One tap on the back arrow pops the panel and nothing below it.
+// One tap on the back arrow, by finger or by mouse, on the arrow or beside it in its circle, pops the
+// panel and nothing below it.
 TEST_F(KitAndDebugPanel, TheBackArrowClosesOnlyThePanel) {
     auto* navigator = AppUi::navigatorKey();
     push(fixturePage("TestPage.qml"));
     const int below = navigator->count();
     ASSERT_EQ(below, 2);
-    ASSERT_TRUE(openPanel());
-    ASSERT_EQ(navigator->count(), below + 1);
-    QQuickItem* back = find("screenDebugBack");
-    ASSERT_NE(back, nullptr);
-    tap(back);
-    settle();
-    EXPECT_EQ(navigator->count(), below);
-    EXPECT_EQ(find("screenDebug"), nullptr);
+    QPointingDevice* finger = QTest::createTouchDevice();
+    struct Case {
+        const char* name;
+        bool touch;
+        QPointF at;  // in the circle, from its top left, as parts of its size
+    };
+    for (const Case& c :
+         {Case{"finger on the arrow", true, {0.5, 0.5}}, Case{"mouse on the arrow", false, {0.5, 0.5}},
+          Case{"finger beside the arrow", true, {0.5, 0.1}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(openPanel());
+        ASSERT_EQ(navigator->count(), below + 1);
+        QQuickItem* back = find("screenDebugBack");
+        ASSERT_NE(back, nullptr);
+        const QPoint at =
+            back->mapToScene(QPointF(back->width() * c.at.x(), back->height() * c.at.y())).toPoint();
+        if (c.touch) {
+            QTest::touchEvent(window(), finger).press(0, at, window());
+            QTest::touchEvent(window(), finger).release(0, at, window());
+        } else {
+            QTest::mouseClick(window(), Qt::LeftButton, {}, at);
+        }
+        settle();
+        EXPECT_EQ(navigator->count(), below);
+        EXPECT_EQ(find("screenDebug"), nullptr);
+        while (navigator->count() > below) navigator->pop();
+        settle(300);
+    }
 }
 
 // "Загрузить конфиг" stays busy while the configuration loads.
