@@ -17,8 +17,8 @@
 #include "support/utils/stack_trace.h"
 #include "views/dialogs/dialog_routes.h"
 #include "views/dialogs/dialog_status.h"
-#include "views/widgets/widget_alert.h"
 #include "views/widgets/designed/widget_app_button_model.h"
+#include "views/widgets/widget_alert.h"
 #include "views/widgets/widget_general_dialog.h"
 
 Task<void> DialogConnectModel::show(bool isCancelable) {
