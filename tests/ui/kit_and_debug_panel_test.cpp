@@ -120,6 +120,32 @@ TEST_F(KitAndDebugPanel, AButtonPassesOnTheFailureOfItsAction) {
     EXPECT_FALSE(busy());
 }
 
+// A run that ends after its button went (the dialog closed meanwhile) still passes its failure on.
+TEST_F(KitAndDebugPanel, AFailureAfterTheButtonWentStillPassesOn) {
+    auto* navigator = AppUi::navigatorKey();
+    push(fixturePage("KitTapsPage.qml"));
+    QQuickItem* button = find("kitButton");
+    ASSERT_NE(button, nullptr);
+    QJSValue box = engine().newObject();
+    button->setProperty(
+        "tapAction",
+        QVariant::fromValue(engine()
+                                .evaluate(QStringLiteral(
+                                    "(function (box) { return function () { return new Promise((resolve, "
+                                    "reject) => { box.reject = reject }) } })"))
+                                .call({box})));
+    tap(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->property("isBusy").toBool(); }, 5000));
+    navigator->pop();
+    settle(300);
+    ASSERT_EQ(find("kitButton"), nullptr);
+    engine().collectGarbage();
+    processEvents();
+    box.property("reject").call({engine().newErrorObject(QJSValue::GenericError, QStringLiteral("late"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, 5000));
+    EXPECT_EQ(reported, QStringList{"Error: late"});
+}
+
 // One tap on the back arrow, by finger or by mouse, on the arrow or beside it in its circle, pops the
 // panel and nothing below it.
 TEST_F(KitAndDebugPanel, TheBackArrowClosesOnlyThePanel) {

@@ -118,10 +118,12 @@ void WidgetAppButtonModel::runAction() {
         if (result.isError()) passOn(result);
         return;
     }
-    // The thenable calls back this run: a late call of an older run changes nothing.
-    const QJSValue run = engine->newQObject(new WidgetAppButtonRun(this, token));
-    then.callWithInstance(
-        result, {run.property(QStringLiteral("resolved")), run.property(QStringLiteral("rejected"))});
+    // The thenable calls back this run: a late call of an older run changes nothing. The callbacks
+    // hold the run's script object, so it lives until they have been called.
+    const QJSValue bind = engine->evaluate(QStringLiteral(
+        "(function (run) { return [function () { run.resolved() }, function (e) { run.rejected(e) }] })"));
+    const QJSValue callbacks = bind.call({engine->newQObject(new WidgetAppButtonRun(this, token))});
+    then.callWithInstance(result, {callbacks.property(0), callbacks.property(1)});
 }
 
 void WidgetAppButtonModel::settle(int token) {
