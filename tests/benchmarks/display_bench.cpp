@@ -1,8 +1,8 @@
 // The real display against a private broker and the fake back end, offscreen, measured from outside:
 // peak memory idle and with the 200-line order, publish -> frame on screen for the large context, the
-// CPU the idle slideshow takes, and memory over a soak at one context per second. Prints figures and
-// their goals; asserts nothing about them. Exits non-zero only when the display does not come up or
-// does not stay up.
+// CPU the idle slideshow takes (alone, and under a context a second), and memory over a soak at one context
+// per second. Prints figures and their goals; asserts nothing about them. Exits non-zero only when the
+// display does not come up or does not stay up.
 //
 //   display_bench                       everything, with a 60 s soak
 //   display_bench --soak-seconds 3600   the hour by hand
@@ -252,6 +252,23 @@ void Bench::slideshowCpu() {
     const double wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
     const double used = cpuSeconds(pid) - before;
     std::printf("idle slideshow: %.2f %% of a core over %.0f s (goal <= 2 %%)\n", 100.0 * used / wall, wall);
+
+    // The same slideshow while the point of sale sends a context a second with a large order not yet
+    // opened: what the home screen builds behind the slideshow costs at every one.
+    const double busyBefore = cpuSeconds(pid);
+    const auto busyStart = SteadyClock::now();
+    for (int i = 0; i < seconds; ++i) {
+        Json context = largeContext(i);
+        context["orderOpened"] = false;
+        context["greetingPromoImages"] = images;
+        publisher->publish(queue.toUtf8(), contextMessage(context));
+        const auto next = busyStart + std::chrono::seconds(i + 1);
+        spinUntil([&] { return SteadyClock::now() >= next; }, 1100);
+    }
+    const double busyWall = std::chrono::duration<double>(SteadyClock::now() - busyStart).count();
+    std::printf(
+        "idle slideshow, a context a second (%zu-line order not opened): %.2f %% of a core over %.0f s\n",
+        large["order"]["orderItems"].size(), 100.0 * (cpuSeconds(pid) - busyBefore) / busyWall, busyWall);
 }
 
 void Bench::publishToFrame(int count) {

@@ -1,4 +1,7 @@
+#include <QJSEngine>
+
 #include "service_dialogs_fixture.h"
+#include "views/widgets/designed/widget_app_button_model.h"
 
 using Route = FakeBackEnd::Route;
 
@@ -160,4 +163,25 @@ TEST_F(ServiceDialogs, PinDigitsOnlyAndTheCheck) {
     EXPECT_EQ(bars.barAt(1), DialogSettingsPinModel::Bar::filled);
     EXPECT_EQ(bars.barAt(2), DialogSettingsPinModel::Bar::current);
     EXPECT_EQ(bars.barAt(3), DialogSettingsPinModel::Bar::empty);
+}
+
+// The connect button's action is the whole attempt, so the kit button stays busy until it ends.
+TEST_F(ServiceDialogs, TheConnectButtonIsBusyForTheWholeAttempt) {
+    auto model = openConnect(false);
+    QJSEngine engine;
+    WidgetAppButtonModel button;
+    for (QObject* object : {static_cast<QObject*>(model.get()), static_cast<QObject*>(&button)})
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    engine.newQObject(&button);
+    button.setTapAction(engine
+                            .evaluate(QStringLiteral(
+                                "(function (dialog) { return function () { return dialog.onButtonTap() } })"))
+                            .call({engine.newQObject(model.get())}));
+    model->setCode(QStringLiteral("9/9 9"));  // answered 404
+    button.handleTap();
+    EXPECT_TRUE(model->isLoading());
+    EXPECT_TRUE(button.isBusy());
+    ASSERT_TRUE(spinUntil([&] { return !model->isLoading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !button.isBusy(); }));
+    EXPECT_TRUE(model->isCodeError());
 }

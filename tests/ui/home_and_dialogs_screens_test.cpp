@@ -177,7 +177,9 @@ TEST_F(HomeAndDialogsScreens, HomeScreenForEachKindOfContext) {
                                    .arg(size.height()));
                 QQuickItem* shown = find(c.shown);
                 EXPECT_TRUE(shown && shown->isVisible());
-                EXPECT_EQ(find("HomeScreen_ScaffoldKey")->isVisible(), c.name != std::string("idle"));
+                // The main layout's scaffold, built only while it shows.
+                QQuickItem* scaffold = find("HomeScreen_ScaffoldKey");
+                EXPECT_EQ(scaffold && scaffold->isVisible(), c.name != std::string("idle"));
             }
         }
     }

@@ -69,11 +69,14 @@ Rectangle {
         TapHandler { onTapped: chip.tapped() }
     }
 
+    // Its action as the kit's buttons take it: a thenable it returns keeps the button busy, and
+    // taps meanwhile are dropped.
     component Button_: Rectangle {
         id: button
         property string label
         property bool filled: false
-        signal tapped()
+        property var tapAction
+        readonly property bool isBusy: guard.isBusy
         width: buttonText.implicitWidth + Design.w(32)
         height: buttonText.implicitHeight + Design.h(16)
         radius: Design.w(6)
@@ -86,7 +89,9 @@ Rectangle {
             color: button.filled ? vm.labelColor : vm.accentColor
             font.bold: true
         }
-        TapHandler { onTapped: button.tapped() }
+        // `secondary`: no disabled state, as these buttons have none.
+        WidgetAppButtonModel { id: guard; secondary: true; tapAction: button.tapAction }
+        TapHandler { onTapped: guard.handleTap() }
     }
 
     component Switch_: Item {
@@ -146,21 +151,21 @@ Rectangle {
                 objectName: "screenDebugBack"
                 width: Design.w(44); height: width; radius: width / 2
                 color: vm.chipColor
+                // The icon's own tap area covers the whole circle: one tap pops one route.
                 WidgetAppIcon {
-                    anchors.centerIn: parent
+                    anchors.fill: parent
                     assetPath: "assets/icons/arrow_back.svg"
                     color: vm.labelColor
                     size: Design.w(28)
                     onTapped: Navigation.pop(page)
                 }
-                TapHandler { onTapped: Navigation.pop(page) }
             }
 
             Button_ {
                 objectName: "screenDebugLogs"
                 label: page.t.logs
                 filled: true
-                onTapped: vm.onLogsTap(page)
+                tapAction: () => vm.onLogsTap(page)
             }
 
             Section_ {
@@ -232,13 +237,13 @@ Rectangle {
                     Button_ {
                         objectName: "buttonLoadConfig"
                         label: page.t.load
-                        onTapped: vm.onTapLoadBuildConfig()
+                        tapAction: () => vm.onTapLoadBuildConfig()
                     }
                     Button_ {
                         objectName: "buttonBuiltInConfig"
                         visible: vm.showBuiltInButton
                         label: page.t.builtIn
-                        onTapped: vm.onTapUseBuiltInConfig()
+                        tapAction: () => vm.onTapUseBuiltInConfig()
                     }
                 }
             }
@@ -296,7 +301,7 @@ Rectangle {
                 Button_ {
                     objectName: "buttonReset"
                     label: page.t.reset
-                    onTapped: vm.onResetTap()
+                    tapAction: () => vm.onResetTap()
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/tools/tools_toast.h"
+#include "views/widgets/designed/widget_app_button_model.h"
 
 namespace {
 const QString kDefault = QStringLiteral("Default");
@@ -127,8 +128,8 @@ void ScreenDebugModel::switchSavedLogsInFile() {
     rebuild();
 }
 
-void ScreenDebugModel::onTapLoadBuildConfig() {
-    spawn(loadBuildConfig(url_, secret_, this));
+QJSValue ScreenDebugModel::onTapLoadBuildConfig() {
+    return actionPromise(this, loadBuildConfig(url_, secret_, this));
 }
 
 void ScreenDebugModel::commitLoadedConfig(const QString& url, const QString& secret, BuildConfig config) {

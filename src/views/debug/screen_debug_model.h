@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QColor>
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -85,7 +86,8 @@ public:
     // The value the switch reports is not used: the stored flag is toggled.
     Q_INVOKABLE void switchSavedLogsInFile();
     // "Загрузить конфиг": loads the endpoint's configuration; the load goes on when the page closes.
-    Q_INVOKABLE void onTapLoadBuildConfig();
+    // A Promise of the load's end.
+    Q_INVOKABLE QJSValue onTapLoadBuildConfig();
     // "Использовать встроенный конфиг".
     Q_INVOKABLE void onTapUseBuiltInConfig();
     // "Сбросить": forgets the token and the pairing.

@@ -17,6 +17,7 @@
 #include "support/utils/stack_trace.h"
 #include "views/dialogs/dialog_routes.h"
 #include "views/dialogs/dialog_status.h"
+#include "views/widgets/designed/widget_app_button_model.h"
 #include "views/widgets/widget_alert.h"
 #include "views/widgets/widget_general_dialog.h"
 
@@ -86,10 +87,10 @@ QString DialogConnectModel::buttonText() const {
     return AppTranslates::dialogConnectButton.toUpperCaseIfDefault();
 }
 
-void DialogConnectModel::onButtonTap() {
-    if (isLoading_ || connectInProgress || code_.isEmpty()) return;
+QJSValue DialogConnectModel::onButtonTap() {
+    if (isLoading_ || connectInProgress || code_.isEmpty()) return {};
     emit focusDropped();
-    spawn(handleCode(code_));
+    return actionPromise(this, handleCode(code_));
 }
 
 void DialogConnectModel::reset(const std::shared_ptr<Attempt>& attempt, bool rebuildNow) {

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QColor>
+#include <QJSValue>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
@@ -67,8 +68,8 @@ public:
     double cardWidth() const;
     int revision() const { return revision_; }
 
-    // The button: ignored while an attempt runs or without a code.
-    Q_INVOKABLE void onButtonTap();
+    // The button: ignored while an attempt runs or without a code. A Promise of the attempt's end.
+    Q_INVOKABLE QJSValue onButtonTap();
     Task<void> handleCode(QString code);
 
 signals:

@@ -44,12 +44,7 @@ Rectangle {
                     // Decoded at the page's size: the slide then moves without scaling at every frame.
                     sourceSize: Qt.size(page.width, page.height)
                     asynchronous: true
-                    onStatusChanged: if (status === Image.Error) {
-                        // The error view defers its rebuild, so both reports reach this page.
-                        const url = page.url
-                        vm.reportErrorView(url, "image failed to load")
-                        vm.reportLoadFailure(url, "image failed to load")
-                    }
+                    onStatusChanged: if (status === Image.Error) vm.imageFailed(page.url)
                 }
             }
 

@@ -75,6 +75,12 @@ void ScreenHomeModel::build() {
     const auto context = service->appContext();
     const bool opened = context && context->orderOpened.value_or(false);
     showIdle_ = context && !opened && !service->getGreetingPromoImages().isEmpty();
+    ++builds_;
+    if (showIdle_) {
+        // The slideshow comes alone: nothing of the main layout is read.
+        emit changed();
+        return;
+    }
     const Order* order = context && context->order ? &*context->order : nullptr;
     showPayment_ = context && (context->isPaymentScreen() || (order && order->isPayed()));
     hasClient_ = order && order->client;
@@ -94,17 +100,14 @@ void ScreenHomeModel::build() {
                                         [](const DesignConfigClassic& v) { return v.colorBasicF8F8F8(); },
                                         [](const DesignConfigModern& v) { return v.colorBasicF0F0F0(); });
     }
-    if (!showIdle_) {
-        QSizeF size = windowSize_.value_or(QSizeF());
-        if (!windowSize_) {
-            if (auto* window = AppUi::window()) size = QSizeF(window->size());
-        }
-        logI(QStringLiteral("ScreenParams isWideScreen[") +
-             (isWideScreen_ ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral("] width[") +
-             realText(size.width()) + QStringLiteral("] height[") + realText(size.height()) +
-             QStringLiteral("]"));
+    QSizeF size = windowSize_.value_or(QSizeF());
+    if (!windowSize_) {
+        if (auto* window = AppUi::window()) size = QSizeF(window->size());
     }
-    ++builds_;
+    logI(QStringLiteral("ScreenParams isWideScreen[") +
+         (isWideScreen_ ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral("] width[") +
+         realText(size.width()) + QStringLiteral("] height[") + realText(size.height()) +
+         QStringLiteral("]"));
     emit changed();
 }
 

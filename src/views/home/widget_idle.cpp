@@ -1,5 +1,6 @@
 #include "views/home/widget_idle.h"
 
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlEngine>
@@ -10,6 +11,18 @@
 #include "support/libs/logger/logger.h"
 
 using namespace std::chrono_literals;
+
+namespace {
+// Why an answer cannot be shown as a picture, or "" when it can.
+QString failureOf(QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        return QStringLiteral("HTTP status %1").arg(status.toInt());
+    if (reply.error() != QNetworkReply::NoError) return reply.errorString();
+    if (!QImageReader(&reply).canRead()) return QStringLiteral("the answer is not a picture");
+    return {};
+}
+}  // namespace
 
 WidgetIdleModel::WidgetIdleModel(QObject* parent) : ContextViewModel(parent), pager_(new EndlessPager(this)) {
     pager_->setAdvancesSingleItem(true);
@@ -50,8 +63,36 @@ void WidgetIdleModel::precacheImages() {
     if (!engine || !engine->networkAccessManager()) return;
     for (const QString& url : std::as_const(precached_)) {
         QNetworkReply* reply = engine->networkAccessManager()->get(QNetworkRequest(QUrl(url)));
+        ++fetching_[url];
         connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply, url] { fetchEnded(url, failureOf(*reply)); });
     }
+}
+
+void WidgetIdleModel::fetchEnded(const QString& url, const QString& failure) {
+    if (--fetching_[url] <= 0) fetching_.remove(url);
+    if (failure.isEmpty()) {
+        fetchFailures_.remove(url);
+    } else {
+        fetchFailures_[url] = failure;
+    }
+    if (!fetching_.contains(url) && awaitingReason_.remove(url)) reportBoth(url);
+}
+
+void WidgetIdleModel::imageFailed(const QString& url) {
+    if (fetching_.contains(url)) {
+        awaitingReason_.insert(url);
+        return;
+    }
+    reportBoth(url);
+}
+
+void WidgetIdleModel::reportBoth(const QString& url) {
+    const QString reason = fetchFailures_.value(url, QStringLiteral("image failed to load"));
+    // Both of the loader's reports, each with its line: the error view comes first and defers the rebuild.
+    reportErrorView(url, reason);
+    reportLoadFailure(url, reason);
 }
 
 void WidgetIdleModel::reportLoadFailure(const QString& url, const QString& error) {

@@ -3,6 +3,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -33,10 +35,13 @@ public:
     Q_INVOKABLE void precacheImages();
     // The debug overlay's payload: the slideshow's state, without items.
     Q_INVOKABLE QVariant debugPayload() const;
+    // A page's picture could not be shown: both reports below, with the reason its fetch gave
+    // (awaited while that fetch runs), else a fixed text.
+    Q_INVOKABLE void imageFailed(const QString& url);
     // The image's load failed: logged, remembered once, rebuilt at once.
-    Q_INVOKABLE void reportLoadFailure(const QString& url, const QString& error);
+    void reportLoadFailure(const QString& url, const QString& error);
     // The page shows the error view instead: logged, remembered once, rebuilt after this frame.
-    Q_INVOKABLE void reportErrorView(const QString& url, const QString& error);
+    void reportErrorView(const QString& url, const QString& error);
 
     // Only http and https addresses are fetched.
     static bool isFetchable(const QString& url);
@@ -46,6 +51,8 @@ protected:
 
 private:
     void readImages();
+    void fetchEnded(const QString& url, const QString& failure);
+    void reportBoth(const QString& url);
 
     QStringList images_;
     QStringList precached_;
@@ -54,4 +61,9 @@ private:
     bool started_ = false;
     bool precachedOnce_ = false;
     Clock::Timer deferredRebuild_;
+    // The ahead fetches: how many run per address, why the last one of an address failed, and the
+    // addresses whose failure waits for its reason.
+    QHash<QString, int> fetching_;
+    QHash<QString, QString> fetchFailures_;
+    QSet<QString> awaitingReason_;
 };

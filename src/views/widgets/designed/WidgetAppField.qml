@@ -61,7 +61,7 @@ Column {
         enabled: field.isEnabled
         horizontalAlignment: TextInput.AlignHCenter
         inputMethodHints: Qt.ImhNoAutoUppercase
-        cursorDelegate: Rectangle { width: 2; color: field.textColor; visible: input.cursorVisible && model.cursorShown }
+        cursorDelegate: Rectangle { width: 2; color: field.textColor; visible: input.cursorVisible }
         color: field.textColor
         font: field.textStyle ? field.textStyle.font : Qt.font({})
         clip: true

@@ -11,6 +11,13 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+// A failed script action ends like a failed C++ one: at the unhandled-error handler.
+void passOn(const QJSValue& reason) {
+    reportUnhandledTaskError(std::make_exception_ptr(std::runtime_error(reason.toString().toStdString())));
+}
+}  // namespace
+
 double appButtonRadius() {
     const auto& config = di.get<ServiceZarvinDesign>()->designConfig();
     if (config.buttonBorderRadius) return *config.buttonBorderRadius;
@@ -108,17 +115,59 @@ void WidgetAppButtonModel::runAction() {
     const QJSValue then = result.isObject() ? result.property(QStringLiteral("then")) : QJSValue();
     if (!engine || result.isError() || !then.isCallable()) {
         settle(token);
+        if (result.isError()) passOn(result);
         return;
     }
-    // The thenable calls back with the token of this run: a late call of an older run changes nothing.
-    const QJSValue makeDone = engine->evaluate(
-        QStringLiteral("(function (model, token) { return function () { model.settle(token) } })"));
-    const QJSValue done = makeDone.call({engine->toScriptValue(static_cast<QObject*>(this)), token});
-    then.callWithInstance(result, {done, done});
+    // The thenable calls back this run: a late call of an older run changes nothing. The callbacks
+    // hold the run's script object, so it lives until they have been called.
+    const QJSValue bind = engine->evaluate(QStringLiteral(
+        "(function (run) { return [function () { run.resolved() }, function (e) { run.rejected(e) }] })"));
+    const QJSValue callbacks = bind.call({engine->newQObject(new WidgetAppButtonRun(this, token))});
+    then.callWithInstance(result, {callbacks.property(0), callbacks.property(1)});
 }
 
 void WidgetAppButtonModel::settle(int token) {
     if (token == busyToken_) setBusy(false);
+}
+
+void WidgetAppButtonRun::resolved() {
+    if (button_) button_->settle(token_);
+}
+
+void WidgetAppButtonRun::rejected(const QJSValue& reason) {
+    resolved();
+    passOn(reason);
+}
+
+QJSValue actionPromise(const QObject* owner, Task<void> task) {
+    QJSEngine* engine = qjsEngine(owner);
+    if (!engine) {
+        spawn(std::move(task));
+        return {};
+    }
+    QJSValue deferred = engine->evaluate(QStringLiteral(
+        "(function () { const d = {}; d.promise = new Promise((resolve, reject) => { d.resolve = resolve; "
+        "d.reject = reject }); return d })()"));
+    spawn([](Task<void> body, QPointer<QJSEngine> engine, QJSValue deferred) -> Task<void> {
+        std::exception_ptr failure;
+        try {
+            co_await std::move(body);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Nobody can hear the Promise once its engine has gone: the failure passes on here.
+        if (!engine) {
+            if (failure) std::rethrow_exception(failure);
+            co_return;
+        }
+        if (failure) {
+            deferred.property(QStringLiteral("reject"))
+                .call({engine->newErrorObject(QJSValue::GenericError, errorText(failure))});
+        } else {
+            deferred.property(QStringLiteral("resolve")).call();
+        }
+    }(std::move(task), engine, deferred));
+    return deferred.property(QStringLiteral("promise"));
 }
 
 void WidgetAppButtonModel::tapDown() {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QJSValue>
+#include <QPointer>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -18,8 +19,9 @@ double appButtonRadius();
 // Decides a primary (`WidgetAppButton.qml`) or outlined (`WidgetAppButtonSecondary.qml`) button: its
 // colours, label and radius by variant, and the busy flag that drops taps while an action runs.
 //
-// The action is `tapAction`, a function; when it returns a thenable (a Promise, or a view model's
-// QCoro::QmlTask) the button stays busy until that settles. C++ users give `setAction` instead.
+// The action is `tapAction`, a function; when it returns a thenable (a Promise, see
+// `actionPromise`) the button stays busy until that settles. C++ users give `setAction` instead. A
+// failure (a throw, a rejection, a failed task) passes on to the unhandled-error handler.
 class WidgetAppButtonModel : public DesignedViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -69,8 +71,8 @@ public:
     // Finger down and up on an enabled primary button: a 5 s press timer, with no other effect.
     Q_INVOKABLE void tapDown();
     Q_INVOKABLE void tapUp();
-    // Ends the busy run `token`, called back by a thenable action.
-    Q_INVOKABLE void settle(int token);
+    // Ends the busy run `token`.
+    void settle(int token);
 
 signals:
     void tapActionChanged();
@@ -100,3 +102,23 @@ private:
     int busyToken_ = 0;
     std::shared_ptr<UtilsTimer> pressTimer_;
 };
+
+// One run of a thenable action: its settle callbacks, which pass a failure on even when the button
+// has gone meanwhile.
+class WidgetAppButtonRun : public QObject {
+    Q_OBJECT
+
+public:
+    WidgetAppButtonRun(WidgetAppButtonModel* button, int token) : button_(button), token_(token) {}
+
+    Q_INVOKABLE void resolved();
+    Q_INVOKABLE void rejected(const QJSValue& reason);
+
+private:
+    QPointer<WidgetAppButtonModel> button_;
+    const int token_;
+};
+
+// A view model's asynchronous action for a kit button: starts `task` and returns a Promise of its end
+// in the engine of `owner` (rejected with the error's text). Without an engine the task just runs.
+QJSValue actionPromise(const QObject* owner, Task<void> task);

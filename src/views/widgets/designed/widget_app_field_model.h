@@ -18,9 +18,6 @@ class WidgetAppFieldModel : public DesignedViewModel {
     Q_PROPERTY(bool isEmpty READ isEmpty WRITE setEmpty NOTIFY changed)
     Q_PROPERTY(QString hint READ hint NOTIFY changed)
     Q_PROPERTY(bool hintShown READ hintShown NOTIFY changed)
-    // The centred cursor would cross the centred hint: it shows from the first character on (the
-    // underline still shows the focus).
-    Q_PROPERTY(bool cursorShown READ cursorShown NOTIFY changed)
     // The error line is shown (opacity 1), else faded out; the 4-wide gap stands before it then.
     Q_PROPERTY(bool showsErrorLine READ showsErrorLine NOTIFY changed)
     Q_PROPERTY(QColor errorLineColor READ errorLineColor NOTIFY changed)
@@ -48,7 +45,6 @@ public:
 
     QString hint() const { return hint_; }
     bool hintShown() const { return isEmpty_ && !hint_.isEmpty(); }
-    bool cursorShown() const { return hasFocus_ && !hintShown(); }
     bool showsErrorLine() const { return showError_ && !errorText_.isEmpty(); }
     QColor errorLineColor() const { return errorLineColor_; }
     QVariantMap errorLineStyle() const { return errorLineStyle_; }
