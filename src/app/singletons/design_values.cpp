@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
-#include "app/models/events.h"
-#include "support/tools/tools_event_bus.h"
 
 namespace {
 // Text.ProportionalHeight and Text.FixedHeight.
@@ -36,17 +34,7 @@ QVariantMap qmlTextStyle(const TextStyle& style) {
 }
 
 DesignValues::DesignValues(QObject* parent) : QObject(parent) {
-    designUpdates_ = di.get<ToolsEventBus>()->subscribe<EventDesignUpdate>(
-        [this](const EventDesignUpdate&) { refresh(); });
-    const auto scale = di.get<ServiceDisplayScale>();
-    scale_ = scale;
-    scaleListener_ = scale->addListener([this] { refresh(); });
     read();
-}
-
-DesignValues::~DesignValues() {
-    if (designUpdates_) designUpdates_->unsubscribe();
-    if (const auto scale = scale_.lock()) scale->removeListener(scaleListener_);
 }
 
 void DesignValues::refresh() {

@@ -8,12 +8,9 @@
 #include <QVariantMap>
 #include <memory>
 
-#include "app/services/service_display_scale.h"
+#include "app/tools/design_follower.h"
 
 struct TextStyle;
-template <class T>
-class EventBusSubscriber;
-struct EventDesignUpdate;
 
 // A text style as QML reads it, {font, pixelSize, lineHeight, lineHeightMode}, at the style's own size
 // (a style from textSwitch is already scaled): "wght" as the weight, "wdth" as the stretch, absolute
@@ -47,7 +44,6 @@ class DesignValues : public QObject {
 
 public:
     explicit DesignValues(QObject* parent = nullptr);
-    ~DesignValues() override;
 
     int revision() const { return revision_; }
     QString preset() const { return preset_; }
@@ -87,7 +83,5 @@ private:
     double heightFactor_ = 1;
     double fontFactor_ = 1;
 
-    std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> designUpdates_;
-    std::weak_ptr<ServiceDisplayScale> scale_;
-    ServiceDisplayScale::ListenerHandle scaleListener_ = 0;
+    DesignFollower design_{[this] { refresh(); }};
 };

@@ -3,13 +3,12 @@
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "support/app/di.h"
 
-ZarvinDebugOverlayModel::ZarvinDebugOverlayModel(QObject* parent) : DesignBoundModel(parent) {
-    designChanged();
+ZarvinDebugOverlayModel::ZarvinDebugOverlayModel(QObject* parent) : DesignedViewModel(parent) {
+    read();
 }
 
-void ZarvinDebugOverlayModel::designChanged() {
+void ZarvinDebugOverlayModel::read() {
     settings_ = di.get<ServiceZarvinDebug>()->overlay();
-    emit changed();
 }
 
 void ZarvinDebugOverlayModel::onDebugLongTap() const {

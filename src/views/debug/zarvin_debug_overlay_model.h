@@ -3,11 +3,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "support/debug/debug_overlay_settings.h"
-#include "views/promo/design_bound_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // The debug overlay as the debug settings service builds it for a screen; taken again at each
 // design change.
-class ZarvinDebugOverlayModel : public DesignBoundModel {
+class ZarvinDebugOverlayModel : public DesignedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
@@ -27,11 +27,8 @@ public:
 
     Q_INVOKABLE void onDebugLongTap() const;
 
-signals:
-    void changed();
-
 protected:
-    void designChanged() override;
+    void read() override;
 
 private:
     DebugOverlaySettings settings_;

@@ -7,13 +7,11 @@
 #include "app/app_translates.h"
 #include "app/libs/extensions/num_extensions.h"
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
-#include "app/models/events.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "support/app/di.h"
 #include "support/libs/logger/logger.h"
-#include "support/tools/tools_event_bus.h"
 #include "support/utils/stack_trace.h"
 #include "views/dialogs/dialog_routes.h"
 #include "views/dialogs/dialog_status.h"
@@ -25,22 +23,7 @@ Task<void> DialogConnectModel::show(bool isCancelable) {
     co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(), routeName, {}, isCancelable);
 }
 
-DialogConnectModel::DialogConnectModel(QObject* parent) : RouteBoundModel(parent) {
-    if (di.isRegistered<ToolsEventBus>()) {
-        designUpdates_ = di.get<ToolsEventBus>()->subscribe<EventDesignUpdate>(
-            [this](const EventDesignUpdate&) { rebuild(); });
-    }
-    if (di.isRegistered<ServiceDisplayScale>()) {
-        const auto scale = di.get<ServiceDisplayScale>();
-        scale_ = scale;
-        scaleListener_ = scale->addListener([this] { rebuild(); });
-    }
-}
-
-DialogConnectModel::~DialogConnectModel() {
-    if (designUpdates_) designUpdates_->unsubscribe();
-    if (const auto scale = scale_.lock()) scale->removeListener(scaleListener_);
-}
+DialogConnectModel::DialogConnectModel(QObject* parent) : RouteBoundModel(parent) {}
 
 void DialogConnectModel::rebuild() {
     ++revision_;
@@ -102,7 +85,7 @@ void DialogConnectModel::reset(const std::shared_ptr<Attempt>& attempt, bool reb
 
 Task<void> DialogConnectModel::handleCode(QString code) {
     if (isLoading_ || connectInProgress || code.isEmpty()) co_return;
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     auto attempt = std::make_shared<Attempt>();
     isLoading_ = true;
     connectInProgress = true;
@@ -119,15 +102,15 @@ Task<void> DialogConnectModel::handleCode(QString code) {
         if (failure) {
             logE(QStringLiteral("Failed get new token"), failure);
             DialogRoutes::reportError(failure);
-            if (*alive) {
+            if (alive) {
                 reset(attempt, isShown());
             } else {
                 connectInProgress = false;
             }
             co_return;
         }
-        if (!*alive || !isShown()) {
-            if (*alive)
+        if (!alive || !isShown()) {
+            if (alive)
                 reset(attempt, false);
             else
                 connectInProgress = false;
@@ -142,13 +125,13 @@ Task<void> DialogConnectModel::handleCode(QString code) {
         request->withProgressDialog();
         request->onErrorApi(
             [this, alive](const RequestException&) {
-                if (!*alive) return;
+                if (!alive) return;
                 isCodeError_ = true;
                 if (isShown()) rebuild();
             },
             404);
         const auto details = co_await request->send();
-        if (!*alive) {
+        if (!alive) {
             connectInProgress = false;
             co_return;
         }
@@ -157,9 +140,9 @@ Task<void> DialogConnectModel::handleCode(QString code) {
             co_return;
         }
         co_await onResponsePayload(*details.data, attempt);
-        if (*alive && !attempt->pairingConfirmed) reset(attempt, isShown());
+        if (alive && !attempt->pairingConfirmed) reset(attempt, isShown());
     } catch (...) {
-        if (*alive) {
+        if (alive) {
             reset(attempt, isShown());
         } else if (!attempt->pairingConfirmed) {
             connectInProgress = false;
@@ -169,7 +152,7 @@ Task<void> DialogConnectModel::handleCode(QString code) {
 }
 
 Task<void> DialogConnectModel::onResponsePayload(RootPayload payload, std::shared_ptr<Attempt> attempt) {
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     const QString restaurant = payload.payload.terminalInfo.restaurant.name;
     WidgetAlert::Params params;
     params.message =
@@ -180,9 +163,9 @@ Task<void> DialogConnectModel::onResponsePayload(RootPayload payload, std::share
     const WidgetAlert confirm(AppTranslates::connectConfirmTitle.toUpperCaseIfDefault(), std::move(params));
     ToolsNavigator* navigator = route() ? route()->navigator() : DialogRoutes::mainNavigator();
     const RouteResult result = co_await confirm.show(navigator);
-    if (!*alive || !isShown() || !WidgetAlert::isConfirmed(result)) {
+    if (!alive || !isShown() || !WidgetAlert::isConfirmed(result)) {
         // The dialog stays open for another attempt.
-        if (!*alive) connectInProgress = false;
+        if (!alive) connectInProgress = false;
         co_return;
     }
 

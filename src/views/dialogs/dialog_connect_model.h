@@ -9,13 +9,9 @@
 #include <memory>
 
 #include "app/models/payload.h"
-#include "app/services/service_display_scale.h"
+#include "app/tools/design_follower.h"
 #include "support/utils/async.h"
 #include "views/dialogs/route_bound_model.h"
-
-template <class T>
-class EventBusSubscriber;
-struct EventDesignUpdate;
 
 // The connect dialog: staff type the connection code, confirm the restaurant it names, and the
 // display pairs, connects, subscribes in the background and opens the status dialog.
@@ -47,7 +43,6 @@ public:
     static Task<void> show(bool isCancelable);
 
     explicit DialogConnectModel(QObject* parent = nullptr);
-    ~DialogConnectModel() override;
 
     QString code() const { return code_; }
     // An edit of the field: clears the code error.
@@ -87,9 +82,7 @@ private:
     bool isLoading_ = false;
     bool isCodeError_ = false;
     int revision_ = 0;
-    std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> designUpdates_;
-    std::weak_ptr<ServiceDisplayScale> scale_;
-    ServiceDisplayScale::ListenerHandle scaleListener_ = 0;
+    DesignFollower design_{[this] { rebuild(); }};
 };
 
 // Connect with the progress overlay, subscribe in the background, then the status dialog; a failure

@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <memory>
 
 #include "support/tools/tools_navigator.h"
+#include "support/utils/lifetime.h"
 
 // A dialog's view model: it knows the route that shows its dialog (found from its QML parent, or
 // set by a test) and whether that route is still shown.
@@ -16,7 +16,6 @@ class RouteBoundModel : public QObject, public QQmlParserStatus {
 
 public:
     explicit RouteBoundModel(QObject* parent = nullptr) : QObject(parent) {}
-    ~RouteBoundModel() override { *alive_ = false; }
 
     ToolsRoute* route() const { return route_; }
     void setRoute(ToolsRoute* route) {
@@ -39,8 +38,8 @@ signals:
     void focusDropped();
 
 protected:
-    // False once the model is gone; coroutines check it after each await.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Coroutines take a guard and check it after each await.
+    Lifetime lifetime_;
 
 private:
     QPointer<ToolsRoute> route_;

@@ -44,29 +44,17 @@ ScreenHomeModel::ScreenHomeModel(QObject* parent) : QObject(parent) {
             logE(QStringLiteral("Failed store debug flag"), error);
         }
     }
-    if (di.isRegistered<ServiceDisplayScale>()) {
-        const auto scale = di.get<ServiceDisplayScale>();
-        scale_ = scale;
-        scaleListener_ = scale->addListener([this] { build(); });
-    }
     if (di.isRegistered<ToolsEventBus>()) {
-        const auto bus = di.get<ToolsEventBus>();
-        designUpdates_ = bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { build(); });
-        contextUpdates_ =
-            bus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged&) { build(); });
+        contextUpdates_ = di.get<ToolsEventBus>()->subscribe<EventAppContextChanged>(
+            [this](const EventAppContextChanged&) { build(); });
     }
-    AppUi::afterFirstFrame([weak = std::weak_ptr<bool>(mounted_), this] {
-        const auto live = weak.lock();
-        if (live && *live) onFirstFrame();
+    AppUi::afterFirstFrame([this, alive = lifetime_.guard()] {
+        if (alive) onFirstFrame();
     });
     build();
 }
 
 ScreenHomeModel::~ScreenHomeModel() {
-    *mounted_ = false;
-    if (const auto scale = scale_.lock()) scale->removeListener(scaleListener_);
-    serviceIconsTimer_.reset();
-    if (designUpdates_) designUpdates_->unsubscribe();
     if (contextUpdates_) contextUpdates_->unsubscribe();
 }
 
@@ -158,12 +146,11 @@ void ScreenHomeModel::onFirstFrame() {
 }
 
 Task<void> ScreenHomeModel::checkConfig() {
-    auto mounted = mounted_;
+    const auto alive = lifetime_.guard();
     auto presenter = alertPresenter();
     // The retry of an alert runs a fresh check while this one ends with the alert.
-    auto retry = [this, weak = std::weak_ptr<bool>(mounted_)] {
-        const auto live = weak.lock();
-        if (live && *live) spawn(checkConfig());
+    auto retry = [this, alive] {
+        if (alive) spawn(checkConfig());
     };
 
     if (!di.get<ServicePayloads>()->rootPayload()) {
@@ -180,7 +167,7 @@ Task<void> ScreenHomeModel::checkConfig() {
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!*mounted) co_return;
+        if (!alive) co_return;
         if (failure) {
             logE(QStringLiteral("Failed get new token"), failure);
             DialogRoutes::reportError(failure);
@@ -198,7 +185,7 @@ Task<void> ScreenHomeModel::checkConfig() {
     if (failure) {
         logE(QStringLiteral("Failed connect to terminals"), failure);
         DialogRoutes::reportError(failure);
-        if (*mounted)
+        if (alive)
             co_await presenter->showAlert(AlertPresenter::errorRetry(errorText(failure), retry, false));
         co_return;
     }

@@ -9,15 +9,15 @@
 #include <memory>
 #include <optional>
 
-#include "app/services/service_display_scale.h"
+#include "app/tools/design_follower.h"
 #include "support/debug/debug_payload.h"
 #include "support/libs/json_models/json_serializable_model.h"
 #include "support/utils/async.h"
 #include "support/utils/clock.h"
+#include "support/utils/lifetime.h"
 
 template <class T>
 class EventBusSubscriber;
-struct EventDesignUpdate;
 struct EventAppContextChanged;
 
 // The home screen's view model. At its creation it arms the log sender's timer, switches the debug
@@ -87,8 +87,6 @@ public:
     Q_INVOKABLE QVariant debugPayload() const { return QVariant::fromValue(onDebugTap()); }
     QString debugText() const { return onDebugTap().toFilteredText(QString()); }
 
-    bool isMounted() const { return *mounted_; }
-
 signals:
     void changed();
     void showServiceIconsChanged();
@@ -112,9 +110,7 @@ private:
     std::optional<Clock::Timer> serviceIconsTimer_;
     std::optional<QSizeF> windowSize_;
 
-    std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> designUpdates_;
+    DesignFollower design_{[this] { build(); }};
     std::shared_ptr<EventBusSubscriber<EventAppContextChanged>> contextUpdates_;
-    std::weak_ptr<ServiceDisplayScale> scale_;
-    ServiceDisplayScale::ListenerHandle scaleListener_ = 0;
-    std::shared_ptr<bool> mounted_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };

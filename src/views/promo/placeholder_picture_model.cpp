@@ -6,7 +6,7 @@
 
 struct PlaceholderPictureModel::Source : PromoItems::PlaceholderSource {};
 
-PlaceholderPictureModel::PlaceholderPictureModel(QObject* parent) : DesignBoundModel(parent) {}
+PlaceholderPictureModel::PlaceholderPictureModel(QObject* parent) : DesignedViewModel(parent) {}
 
 void PlaceholderPictureModel::setKind(const QString& kind) {
     if (kind == kind_) return;

@@ -4,11 +4,11 @@
 
 #include <QUrl>
 
-#include "views/promo/design_bound_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // The picture shown where a promotion or a dish has none: the design's placeholder (from the debug
 // host or the assets) or the built-in picture.
-class PlaceholderPictureModel : public DesignBoundModel {
+class PlaceholderPictureModel : public DesignedViewModel {
     Q_OBJECT
     QML_ELEMENT
     // "promotion" or "dish".
@@ -43,7 +43,7 @@ signals:
     void sourceChanged();
 
 protected:
-    void designChanged() override { emit sourceChanged(); }
+    void read() override { emit sourceChanged(); }
 
 private:
     struct Source;

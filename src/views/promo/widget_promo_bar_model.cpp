@@ -10,7 +10,7 @@
 #include "views/promo/promo_items.h"
 #include "views/promo/rounded_image_provider.h"
 
-WidgetPromoBarModel::WidgetPromoBarModel(QObject* parent) : DesignBoundModel(parent) {
+WidgetPromoBarModel::WidgetPromoBarModel(QObject* parent) : DesignedViewModel(parent) {
     pager_.setAdvancesSingleItem(false);
 }
 
@@ -18,7 +18,7 @@ WidgetPromoBarModel::~WidgetPromoBarModel() {
     pager_.stopAutoScroll();
 }
 
-void WidgetPromoBarModel::designChanged() {
+void WidgetPromoBarModel::read() {
     emit layoutChanged();
     preloadCovers();
 }

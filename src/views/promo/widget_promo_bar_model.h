@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "app/models/app_context.h"
-#include "views/promo/design_bound_model.h"
+#include "views/widgets/designed_view_model.h"
 #include "views/widgets/endless_pager.h"
 
 // The promotion pager: the recommendation pages (four dishes each, the last with the rest) then one
 // page per promotion, the endless page position and the sizes of its frame. One model lives on across
 // the home screen's rebuilds and takes the new lists each time.
-class WidgetPromoBarModel : public DesignBoundModel, public QQmlParserStatus {
+class WidgetPromoBarModel : public DesignedViewModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -96,7 +96,7 @@ public:
     void componentComplete() override;
 
 protected:
-    void designChanged() override;
+    void read() override;
 
 private:
     void rebuild();

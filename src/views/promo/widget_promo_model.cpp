@@ -12,7 +12,7 @@
 
 using namespace std::chrono_literals;
 
-WidgetPromoModel::WidgetPromoModel(QObject* parent) : DesignBoundModel(parent) {}
+WidgetPromoModel::WidgetPromoModel(QObject* parent) : DesignedViewModel(parent) {}
 
 void WidgetPromoModel::setPromotion(const QVariantMap& promotion) {
     if (promotion == promotion_) return;

@@ -8,12 +8,12 @@
 #include <QVariantMap>
 
 #include "support/utils/clock.h"
-#include "views/promo/design_bound_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // One promotion card: its picture (through the image cache; an empty address shows the placeholder),
 // the tag chips and the colours of the active variant's layout. A picture that fails hides its
 // promotion for the rest of the process and asks the screens to rebuild.
-class WidgetPromoModel : public DesignBoundModel {
+class WidgetPromoModel : public DesignedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap promotion READ promotion WRITE setPromotion NOTIFY promotionChanged REQUIRED)
@@ -74,7 +74,7 @@ signals:
     void lookChanged();
 
 protected:
-    void designChanged() override {
+    void read() override {
         emit lookChanged();
         emit imageChanged();
     }

@@ -8,7 +8,7 @@
 #include "app/singletons/design_values.h"
 #include "views/promo/text_fitting.h"
 
-WidgetPromoNameModel::WidgetPromoNameModel(QObject* parent) : DesignBoundModel(parent) {}
+WidgetPromoNameModel::WidgetPromoNameModel(QObject* parent) : DesignedViewModel(parent) {}
 
 void WidgetPromoNameModel::setName(const QString& name) {
     if (name == name_) return;

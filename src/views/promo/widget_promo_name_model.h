@@ -8,11 +8,11 @@
 
 #include "app/libs/zarvin_core/models/text_style.h"
 #include "app/libs/zarvin_core/tools/text_item.h"
-#include "views/promo/design_bound_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // A promotion's name fitted into its box: the largest whole size (within half the base size and the
 // base) at which it keeps to `maxLines` lines, and a rounded box behind every colour-tagged stretch.
-class WidgetPromoNameModel : public DesignBoundModel {
+class WidgetPromoNameModel : public DesignedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY inputChanged REQUIRED)
@@ -55,7 +55,7 @@ signals:
     void resultChanged();
 
 protected:
-    void designChanged() override { update(); }
+    void read() override { update(); }
 
 private:
     Qt::Alignment alignment() const;

@@ -32,7 +32,7 @@ TextStyle smallAt(TextStyle style, double size, bool axes) {
 }
 }  // namespace
 
-WidgetRecommendationModel::WidgetRecommendationModel(QObject* parent) : DesignBoundModel(parent) {
+WidgetRecommendationModel::WidgetRecommendationModel(QObject* parent) : DesignedViewModel(parent) {
     dishImages_ =
         di.get<ToolsEventBus>()->subscribe<EventDishImageLoaded>([this](const EventDishImageLoaded& event) {
             if (!event.url.isEmpty() && event.url == current().imageUrl) emit backgroundChanged();
@@ -44,7 +44,7 @@ WidgetRecommendationModel::~WidgetRecommendationModel() {
     if (sizeGroup_) sizeGroup_->leave(this);
 }
 
-void WidgetRecommendationModel::designChanged() {
+void WidgetRecommendationModel::read() {
     emit lookChanged();
     emit layoutChanged();
     emit backgroundChanged();

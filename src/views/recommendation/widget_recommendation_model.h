@@ -10,8 +10,8 @@
 
 #include "app/libs/zarvin_core/models/text_style.h"
 #include "app/models/app_context.h"
-#include "views/promo/design_bound_model.h"
 #include "views/recommendation/recommendation_size_group.h"
+#include "views/widgets/designed_view_model.h"
 
 template <class T>
 class EventBusSubscriber;
@@ -20,7 +20,7 @@ struct EventDishImageLoaded;
 // A recommended dish card, laid out for a width of 176 and scaled by width / 176: the picture (from
 // the dish-image cache), the name shrunk with the pager's other names, the weight and the price. The
 // background takes the picture's edge colour once the dish images know it.
-class WidgetRecommendationModel : public DesignBoundModel {
+class WidgetRecommendationModel : public DesignedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap recommendation READ recommendation WRITE setRecommendation NOTIFY
@@ -118,7 +118,7 @@ signals:
     void nameChanged();
 
 protected:
-    void designChanged() override;
+    void read() override;
 
 private:
     Recommendation current() const;

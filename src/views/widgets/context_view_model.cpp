@@ -5,20 +5,12 @@
 #include "support/tools/tools_event_bus.h"
 
 ContextViewModel::ContextViewModel(QObject* parent) : QObject(parent) {
-    const auto bus = di.get<ToolsEventBus>();
-    designUpdates_ =
-        bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { requestRebuild(); });
-    contextUpdates_ =
-        bus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged&) { requestRebuild(); });
-    const auto scale = di.get<ServiceDisplayScale>();
-    scale_ = scale;
-    scaleListener_ = scale->addListener([this] { requestRebuild(); });
+    contextUpdates_ = di.get<ToolsEventBus>()->subscribe<EventAppContextChanged>(
+        [this](const EventAppContextChanged&) { requestRebuild(); });
 }
 
 ContextViewModel::~ContextViewModel() {
-    if (designUpdates_) designUpdates_->unsubscribe();
     if (contextUpdates_) contextUpdates_->unsubscribe();
-    if (const auto scale = scale_.lock()) scale->removeListener(scaleListener_);
 }
 
 void ContextViewModel::componentComplete() {

@@ -6,13 +6,12 @@
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/models/app_context.h"
-#include "app/services/service_display_scale.h"
 #include "app/singletons/design_values.h"
 #include "app/singletons/text_style_value.h"
+#include "app/tools/design_follower.h"
 
 template <class T>
 class EventBusSubscriber;
-struct EventDesignUpdate;
 struct EventAppContextChanged;
 
 // The active variant's colour or (scaled) text style by the variants' getter names.
@@ -70,8 +69,6 @@ protected:
 
 private:
     bool built_ = false;
-    std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> designUpdates_;
+    DesignFollower design_{[this] { requestRebuild(); }};
     std::shared_ptr<EventBusSubscriber<EventAppContextChanged>> contextUpdates_;
-    std::weak_ptr<ServiceDisplayScale> scale_;
-    ServiceDisplayScale::ListenerHandle scaleListener_ = 0;
 };

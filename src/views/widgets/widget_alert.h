@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "support/tools/tools_navigator.h"
-#include "views/widgets/designed/designed_view_model.h"
+#include "views/widgets/designed_view_model.h"
 
 class UtilsTimer;
 template <class T>

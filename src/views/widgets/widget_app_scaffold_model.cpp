@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
-#include "app/models/events.h"
-#include "support/tools/tools_event_bus.h"
 
 namespace {
 double linear(double channel) {
@@ -12,14 +10,7 @@ double linear(double channel) {
 }
 }  // namespace
 
-WidgetAppScaffoldModel::WidgetAppScaffoldModel(QObject* parent) : QObject(parent) {
-    designUpdates_ =
-        di.get<ToolsEventBus>()->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { update(); });
-}
-
-WidgetAppScaffoldModel::~WidgetAppScaffoldModel() {
-    if (designUpdates_) designUpdates_->unsubscribe();
-}
+WidgetAppScaffoldModel::WidgetAppScaffoldModel(QObject* parent) : QObject(parent) {}
 
 void WidgetAppScaffoldModel::setBackgroundColor(const QColor& color) {
     if (color == backgroundColor_) return;

@@ -5,14 +5,10 @@
 #include <QColor>
 #include <QObject>
 #include <QVariant>
-#include <memory>
 #include <optional>
 
+#include "app/tools/design_follower.h"
 #include "platform/system_bars.h"
-
-template <class T>
-class EventBusSubscriber;
-struct EventDesignUpdate;
 
 // The system-bar style of a page scaffold. With `systemBars` on it hands the style to the platform
 // (transparent status bar, the variant's navigation bar colour, icons that contrast with the status
@@ -31,7 +27,6 @@ class WidgetAppScaffoldModel : public QObject {
 
 public:
     explicit WidgetAppScaffoldModel(QObject* parent = nullptr);
-    ~WidgetAppScaffoldModel() override;
 
     QColor backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const QColor& color);
@@ -62,5 +57,5 @@ private:
     std::optional<QColor> statusColor_;
     bool systemBars_ = false;
     SystemBarStyle style_;
-    std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> designUpdates_;
+    DesignFollower design_{[this] { update(); }, DesignFollower::Scale::ignore};
 };

@@ -3,7 +3,7 @@
 #include <QColor>
 
 #include "support/tools/tools_navigator.h"
-#include "views/widgets/designed/designed_view_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // The frame of every dialog: a transparent route over the navigator whose page (the barrier, the
 // card and the close icon) holds the content.

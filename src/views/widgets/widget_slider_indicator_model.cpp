@@ -1,20 +1,18 @@
 #include "views/widgets/widget_slider_indicator_model.h"
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
-#include "app/models/events.h"
 #include "app/singletons/design_values.h"
-#include "support/tools/tools_event_bus.h"
 
-WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(QObject* parent) : QObject(parent), look_(readLook()) {
-    designUpdates_ = di.get<ToolsEventBus>()->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) {
-        look_ = readLook();
-        emit designChanged();
-    });
-}
-
-WidgetSliderIndicatorModel::~WidgetSliderIndicatorModel() {
-    if (designUpdates_) designUpdates_->unsubscribe();
-}
+// The style keeps its design size, so only the design changes the look.
+WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(QObject* parent)
+    : QObject(parent),
+      look_(readLook()),
+      design_(
+          [this] {
+              look_ = readLook();
+              emit designChanged();
+          },
+          DesignFollower::Scale::ignore) {}
 
 void WidgetSliderIndicatorModel::setCount(int count) {
     count = std::max(count, 0);

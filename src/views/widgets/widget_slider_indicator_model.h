@@ -6,11 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
-#include <memory>
 
-template <class T>
-class EventBusSubscriber;
-struct EventDesignUpdate;
+#include "app/tools/design_follower.h"
 
 // The page indicator of the pagers: nothing for 0 or 1 pages, a dot per page for 2 to 5, the text
 // "i / n" from 6 pages. Colours and the text style follow the variant and the theme; the style keeps
@@ -41,7 +38,6 @@ public:
     static constexpr int textThreshold = 6;
 
     explicit WidgetSliderIndicatorModel(QObject* parent = nullptr);
-    ~WidgetSliderIndicatorModel() override;
 
     int count() const { return count_; }
     void setCount(int count);
@@ -88,5 +84,5 @@ private:
     int count_ = 0;
     int currentIndex_ = 0;
     Look look_;
-    std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> designUpdates_;
+    DesignFollower design_;
 };

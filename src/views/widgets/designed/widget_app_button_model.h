@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "support/utils/async.h"
-#include "views/widgets/designed/designed_view_model.h"
+#include "views/widgets/designed_view_model.h"
 
 class UtilsTimer;
 

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "views/widgets/designed/designed_view_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // The line's colour and thickness: the given ones, else the variant's default colour and the
 // design's divider size.

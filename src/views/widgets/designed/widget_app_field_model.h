@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QVariantMap>
 
-#include "views/widgets/designed/designed_view_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // The text field's hint, the line above the input and the underline's colour by variant.
 class WidgetAppFieldModel : public DesignedViewModel {

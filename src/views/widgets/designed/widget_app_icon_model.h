@@ -4,7 +4,7 @@
 #include <QQmlParserStatus>
 #include <QUrl>
 
-#include "views/widgets/designed/designed_view_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // The tinted icon's image address: the asset in the given colour, else the variant's default tint.
 // It installs the tinting image provider on its engine.

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "views/widgets/designed/designed_view_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // What the progress indicator shows: the design's "preloader_file" as an image or SVG asset when it
 // loaded at start, an empty box when it did not, or the rotating dots.

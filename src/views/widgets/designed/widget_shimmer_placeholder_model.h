@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "views/widgets/designed/designed_view_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // The loading placeholder's colours: the variant's shimmer colour at opacity 0.3 and 0.6.
 class WidgetShimmerPlaceholderModel : public DesignedViewModel {

@@ -3,13 +3,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
-#include <memory>
 
-#include "app/services/service_display_scale.h"
-
-template <class T>
-class EventBusSubscriber;
-struct EventDesignUpdate;
+#include "app/tools/design_follower.h"
 
 // Base of the view models whose outputs follow the design and the display scale: `read()` runs
 // again and `changed` is emitted on EventDesignUpdate, on each scale change and on input changes.
@@ -18,8 +13,7 @@ class DesignedViewModel : public QObject {
     QML_ANONYMOUS
 
 public:
-    explicit DesignedViewModel(QObject* parent = nullptr);
-    ~DesignedViewModel() override;
+    explicit DesignedViewModel(QObject* parent = nullptr) : QObject(parent) {}
 
 signals:
     void changed();
@@ -38,7 +32,5 @@ protected:
     }
 
 private:
-    std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> designUpdates_;
-    std::weak_ptr<ServiceDisplayScale> scale_;
-    ServiceDisplayScale::ListenerHandle scaleListener_ = 0;
+    DesignFollower design_{[this] { refresh(); }};
 };

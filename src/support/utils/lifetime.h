@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+// Whether an object is still there, for the callbacks and coroutines that may run after it is gone.
+// The object holds a Lifetime as its last member, so it ends before the others; whatever runs later
+// keeps a guard and checks it before touching the object.
+class Lifetime {
+public:
+    class Guard {
+    public:
+        // False once the Lifetime has ended.
+        explicit operator bool() const { return !token_.expired(); }
+
+    private:
+        friend class Lifetime;
+        explicit Guard(std::weak_ptr<const bool> token) : token_(std::move(token)) {}
+        std::weak_ptr<const bool> token_;
+    };
+
+    Lifetime() = default;
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+
+    Guard guard() const { return Guard(token_); }
+
+private:
+    std::shared_ptr<const bool> token_ = std::make_shared<const bool>(true);
+};
