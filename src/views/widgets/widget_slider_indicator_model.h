@@ -5,8 +5,9 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <memory>
+
+#include "app/singletons/text_style_value.h"
 
 template <class T>
 class EventBusSubscriber;
@@ -34,7 +35,7 @@ class WidgetSliderIndicatorModel : public QObject {
     Q_PROPERTY(double otherDotSize READ otherDotSize NOTIFY designChanged)
     Q_PROPERTY(QColor textBoxColor READ textBoxColor NOTIFY designChanged)
     Q_PROPERTY(QColor textColor READ textColor NOTIFY designChanged)
-    Q_PROPERTY(QVariantMap textStyle READ textStyle NOTIFY designChanged)
+    Q_PROPERTY(TextStyleValue textStyle READ textStyle NOTIFY designChanged)
 
 public:
     // From this many pages the count is written as text.
@@ -61,7 +62,7 @@ public:
     double otherDotSize() const { return look_.otherDotSize; }
     QColor textBoxColor() const { return look_.textBoxColor; }
     QColor textColor() const { return look_.textColor; }
-    QVariantMap textStyle() const { return look_.textStyle; }
+    TextStyleValue textStyle() const { return look_.textStyle; }
 
 signals:
     void countChanged();
@@ -81,7 +82,7 @@ private:
         double otherDotSize = 10;
         QColor textBoxColor;
         QColor textColor;
-        QVariantMap textStyle;
+        TextStyleValue textStyle;
     };
     static Look readLook();
 
