@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import Lumeno.App
 import Lumeno.Views
 
 // The alert's card: the header (error label and title, reversed in basic), the message, the main
@@ -11,7 +12,8 @@ Rectangle {
     required property var alert
     readonly property alias viewModel: alertModel
     // The dialog frame offers the window's width.
-    readonly property real availableWidth: parent && parent.availableWidth ? parent.availableWidth : 1024
+    readonly property WidgetGeneralDialogContent host: parent as WidgetGeneralDialogContent
+    readonly property real availableWidth: host ? host.availableWidth : 1024
     readonly property real columnWidth: Math.max(alertModel.messageWidth, buttons.implicitWidth,
                                                  Math.min(titleText.implicitWidth + 64, availableWidth * 0.8 - 60))
 
@@ -135,13 +137,11 @@ Rectangle {
                 }
             }
 
-            Loader {
+            // Zero or one secondary button: Qt 6.4's Loader cannot create a bound component.
+            Repeater {
                 objectName: "alertSecondary"
-                active: alertModel.showsSecondary
-                visible: active
-                width: parent.width
-                height: active ? alertModel.buttonHeight : 0
-                sourceComponent: alertModel.secondaryOutlined ? outlined : primary
+                model: alertModel.showsSecondary ? 1 : 0
+                delegate: alertModel.secondaryOutlined ? outlined : primary
             }
         }
     }
@@ -150,6 +150,8 @@ Rectangle {
         id: outlined
         WidgetAppButtonSecondary {
             objectName: "alertSecondaryButton"
+            width: buttons.width
+            height: alertModel.buttonHeight
             buttonHeight: alertModel.buttonHeight
             text: alertModel.secondaryText
             borderColor: alertModel.secondaryColor
@@ -161,6 +163,8 @@ Rectangle {
         id: primary
         WidgetAppButton {
             objectName: "alertSecondaryButton"
+            width: buttons.width
+            height: alertModel.buttonHeight
             buttonHeight: alertModel.buttonHeight
             text: alertModel.secondaryText
             tapAction: () => alertModel.pressSecondary()

@@ -42,6 +42,6 @@ Item {
         fillMode: Image.PreserveAspectFit
         smooth: false
         cache: false
-        visible: vm.source.toString() !== ""
+        visible: vm.hasPicture
     }
 }

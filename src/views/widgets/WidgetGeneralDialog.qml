@@ -1,6 +1,4 @@
 import QtQuick
-import Lumeno.App
-import Lumeno.Support
 import Lumeno.Views
 
 // The dialog page: the barrier, the card centred with its content scrolling inside, and the close
@@ -57,10 +55,9 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 flickableDirection: Flickable.VerticalFlick
 
-                Loader {
+                WidgetGeneralDialogContent {
                     id: content
-                    // The content may size itself to the space the window leaves.
-                    property real availableWidth: page.width
+                    availableWidth: page.width
                     Component.onCompleted: setSource(page.contentSource, page.contentProperties)
                 }
             }

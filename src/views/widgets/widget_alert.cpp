@@ -24,6 +24,18 @@ TextStyle withWeight(TextStyle style, double weight) {
     return style;
 }
 
+TextStyle titleTextStyle() {
+    return textSwitch([](const DesignConfigBasic& v) { return withWeight(v.styleName40(), 500); },
+                      [](const DesignConfigClassic& v) { return v.styleName50(); },
+                      [](const DesignConfigModern& v) { return withWeight(v.styleName42(), 800); });
+}
+
+TextStyle messageTextStyle() {
+    return textSwitch([](const DesignConfigBasic& v) { return v.styleMedium20(); },
+                      [](const DesignConfigClassic& v) { return v.styleMedium20(); },
+                      [](const DesignConfigModern& v) { return v.styleMedium20(); });
+}
+
 QColor withOpacity(QColor colour, double opacity) {
     colour.setAlphaF(static_cast<float>(opacity));
     return colour;
@@ -113,10 +125,7 @@ QString WidgetAlertModel::badgeText() const {
 }
 
 QVariantMap WidgetAlertModel::titleStyleOfVariant() {
-    return qmlTextStyle(
-        textSwitch([](const DesignConfigBasic& v) { return withWeight(v.styleName40(), 500); },
-                   [](const DesignConfigClassic& v) { return v.styleName50(); },
-                   [](const DesignConfigModern& v) { return withWeight(v.styleName42(), 800); }));
+    return qmlTextStyle(titleTextStyle());
 }
 
 QColor WidgetAlertModel::textColorOfVariant() {
@@ -128,27 +137,25 @@ QColor WidgetAlertModel::textColorOfVariant() {
 }
 
 QVariantMap WidgetAlertModel::messageStyleOfVariant() {
-    return qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.styleMedium20(); },
-                                   [](const DesignConfigClassic& v) { return v.styleMedium20(); },
-                                   [](const DesignConfigModern& v) { return v.styleMedium20(); }));
+    return qmlTextStyle(messageTextStyle());
 }
 
 void WidgetAlertModel::read() {
     const bool dark = isDark();
     title_ = UpperCaseExtension::toUpperCaseIfDefault(alert_ ? alert_->title() : QString());
-    titleStyle_ = titleStyleOfVariant();
+    titleStyle_ = TextStyleValue::of(titleTextStyle());
     titleColor_ = textColorOfVariant();
     errorLabelFirst_ = !onlyBasic([](const DesignConfigBasic&) { return true; }).has_value();
     errorLabelCentred_ = errorLabelFirst_;
     errorLabel_ = AppTranslates::alertError.toString();
-    errorLabelStyle_ = qmlTextStyle(
+    errorLabelStyle_ = TextStyleValue::of(
         textSwitch([](const DesignConfigBasic& v) { return withWeight(v.styleSmall14(), 600); },
                    [](const DesignConfigClassic& v) { return withWeight(v.styleSmall14(), 600); },
                    [](const DesignConfigModern& v) { return v.styleSmall14(); }));
     errorLabelColor_ = configSwitch([](const DesignConfigBasic& v) { return v.color101010(); },
                                     [](const DesignConfigClassic& v) { return v.colorDark808080(); },
                                     [](const DesignConfigModern& v) { return v.colorDark583030(); });
-    messageStyle_ = messageStyleOfVariant();
+    messageStyle_ = TextStyleValue::of(messageTextStyle());
     messageColor_ = titleColor_;
     messageWidth_ = NumExtensions::f(300);
     cardColor_ = WidgetGeneralDialogModel::cardColorOfVariant();
@@ -166,7 +173,7 @@ void WidgetAlertModel::read() {
     badgeTextColor_ = badge;
     badgeBorderColor_ =
         withOpacity(badge, onlyBasic([](const DesignConfigBasic&) { return 0.5; }).value_or(0.3));
-    badgeStyle_ = qmlTextStyle(
+    badgeStyle_ = TextStyleValue::of(
         textSwitch([](const DesignConfigBasic& v) { return withWeight(v.styleSmall14(), 600); },
                    [](const DesignConfigClassic& v) { return withWeight(v.styleSmall14(), 600); },
                    [](const DesignConfigModern& v) { return withWeight(v.styleSmall14(), 600); }));

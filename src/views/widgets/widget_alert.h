@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/singletons/text_style_value.h"
 #include "support/tools/tools_navigator.h"
 #include "views/widgets/designed_view_model.h"
 
@@ -77,18 +78,18 @@ class WidgetAlertModel : public DesignedViewModel, public QQmlParserStatus {
     // A WidgetAlert.
     Q_PROPERTY(QVariant alert READ alert WRITE setAlert NOTIFY changed REQUIRED)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QVariantMap titleStyle READ titleStyle NOTIFY changed)
+    Q_PROPERTY(TextStyleValue titleStyle READ titleStyle NOTIFY changed)
     Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
     Q_PROPERTY(bool showsErrorLabel READ showsErrorLabel NOTIFY changed)
     // Error label above the title; the basic variant puts it below.
     Q_PROPERTY(bool errorLabelFirst READ errorLabelFirst NOTIFY changed)
     Q_PROPERTY(QString errorLabel READ errorLabel NOTIFY changed)
-    Q_PROPERTY(QVariantMap errorLabelStyle READ errorLabelStyle NOTIFY changed)
+    Q_PROPERTY(TextStyleValue errorLabelStyle READ errorLabelStyle NOTIFY changed)
     Q_PROPERTY(QColor errorLabelColor READ errorLabelColor NOTIFY changed)
     Q_PROPERTY(bool errorLabelCentred READ errorLabelCentred NOTIFY changed)
     Q_PROPERTY(bool showsMessage READ showsMessage NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
-    Q_PROPERTY(QVariantMap messageStyle READ messageStyle NOTIFY changed)
+    Q_PROPERTY(TextStyleValue messageStyle READ messageStyle NOTIFY changed)
     Q_PROPERTY(QColor messageColor READ messageColor NOTIFY changed)
     Q_PROPERTY(double messageWidth READ messageWidth NOTIFY changed)
     Q_PROPERTY(QColor cardColor READ cardColor NOTIFY changed)
@@ -104,7 +105,7 @@ class WidgetAlertModel : public DesignedViewModel, public QQmlParserStatus {
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY countdownChanged)
     Q_PROPERTY(QColor badgeBorderColor READ badgeBorderColor NOTIFY changed)
     Q_PROPERTY(QColor badgeTextColor READ badgeTextColor NOTIFY changed)
-    Q_PROPERTY(QVariantMap badgeStyle READ badgeStyle NOTIFY changed)
+    Q_PROPERTY(TextStyleValue badgeStyle READ badgeStyle NOTIFY changed)
     Q_PROPERTY(double badgeRight READ badgeRight NOTIFY changed)
     Q_PROPERTY(double badgePaddingH READ badgePaddingH NOTIFY changed)
     Q_PROPERTY(double badgePaddingV READ badgePaddingV NOTIFY changed)
@@ -117,17 +118,17 @@ public:
     void setAlert(const QVariant& alert);
 
     QString title() const { return title_; }
-    QVariantMap titleStyle() const { return titleStyle_; }
+    TextStyleValue titleStyle() const { return titleStyle_; }
     QColor titleColor() const { return titleColor_; }
     bool showsErrorLabel() const;
     bool errorLabelFirst() const { return errorLabelFirst_; }
     QString errorLabel() const { return errorLabel_; }
-    QVariantMap errorLabelStyle() const { return errorLabelStyle_; }
+    TextStyleValue errorLabelStyle() const { return errorLabelStyle_; }
     QColor errorLabelColor() const { return errorLabelColor_; }
     bool errorLabelCentred() const { return errorLabelCentred_; }
     bool showsMessage() const;
     QString message() const;
-    QVariantMap messageStyle() const { return messageStyle_; }
+    TextStyleValue messageStyle() const { return messageStyle_; }
     QColor messageColor() const { return messageColor_; }
     double messageWidth() const { return messageWidth_; }
     QColor cardColor() const { return cardColor_; }
@@ -142,7 +143,7 @@ public:
     QString badgeText() const;
     QColor badgeBorderColor() const { return badgeBorderColor_; }
     QColor badgeTextColor() const { return badgeTextColor_; }
-    QVariantMap badgeStyle() const { return badgeStyle_; }
+    TextStyleValue badgeStyle() const { return badgeStyle_; }
     double badgeRight() const { return badgeRight_; }
     double badgePaddingH() const { return badgePaddingH_; }
     double badgePaddingV() const { return badgePaddingV_; }
@@ -189,14 +190,14 @@ private:
     std::uint64_t contextSetCount_ = 0;
 
     QString title_;
-    QVariantMap titleStyle_;
+    TextStyleValue titleStyle_;
     QColor titleColor_;
     bool errorLabelFirst_ = true;
     bool errorLabelCentred_ = true;
     QString errorLabel_;
-    QVariantMap errorLabelStyle_;
+    TextStyleValue errorLabelStyle_;
     QColor errorLabelColor_;
-    QVariantMap messageStyle_;
+    TextStyleValue messageStyle_;
     QColor messageColor_;
     double messageWidth_ = 300;
     QColor cardColor_;
@@ -207,7 +208,7 @@ private:
     QColor secondaryColor_;
     QColor badgeBorderColor_;
     QColor badgeTextColor_;
-    QVariantMap badgeStyle_;
+    TextStyleValue badgeStyle_;
     double badgeRight_ = 12;
     double badgePaddingH_ = 8;
     double badgePaddingV_ = 4;

@@ -25,6 +25,7 @@ class WidgetBarcodeModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString svg READ svg NOTIFY pictureChanged)
     // The picture as a data URL for an Image; empty without a picture.
     Q_PROPERTY(QUrl source READ source NOTIFY pictureChanged)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged)
     // "qr", "ean13", ...: the symbology drawn; empty without a picture.
     Q_PROPERTY(QString drawnType READ drawnType NOTIFY pictureChanged)
     // Counts the pictures made.
@@ -46,6 +47,7 @@ public:
 
     QString svg() const { return svg_; }
     QUrl source() const { return source_; }
+    bool hasPicture() const { return !source_.isEmpty(); }
     QString drawnType() const { return drawnType_; }
     int generation() const { return generation_; }
 

@@ -47,7 +47,7 @@ WidgetSliderIndicatorModel::Look WidgetSliderIndicatorModel::readLook() {
             look.otherDotBorderWidth = 1.5;
             look.textBoxColor = look.boxColor;
             look.textColor = dark ? v.colorLight202020() : v.colorPlainFFFFFF();
-            look.textStyle = qmlTextStyle(dark ? v.styleSmall14() : v.styleSmall12());
+            look.textStyle = TextStyleValue::of(dark ? v.styleSmall14() : v.styleSmall12());
             return look;
         },
         [](const DesignConfigClassic& v) {
@@ -59,7 +59,7 @@ WidgetSliderIndicatorModel::Look WidgetSliderIndicatorModel::readLook() {
             look.otherDotBorderColor = Qt::transparent;
             look.textBoxColor = look.boxColor;
             look.textColor = v.colorBasicF8F8F8();
-            look.textStyle = qmlTextStyle(v.styleSmall12());
+            look.textStyle = TextStyleValue::of(v.styleSmall12());
             return look;
         },
         [dark](const DesignConfigModern& v) {
@@ -75,7 +75,7 @@ WidgetSliderIndicatorModel::Look WidgetSliderIndicatorModel::readLook() {
             TextStyle style = v.styleSmall14();
             style.fontVariations.append({QStringLiteral("wght"), 700});
             style.height = 1.0;
-            look.textStyle = qmlTextStyle(style);
+            look.textStyle = TextStyleValue::of(style);
             return look;
         });
 }

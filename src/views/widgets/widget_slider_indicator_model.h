@@ -5,8 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
-
+#include "app/singletons/text_style_value.h"
 #include "app/tools/design_follower.h"
 
 // The page indicator of the pagers: nothing for 0 or 1 pages, a dot per page for 2 to 5, the text
@@ -31,7 +30,7 @@ class WidgetSliderIndicatorModel : public QObject {
     Q_PROPERTY(double otherDotSize READ otherDotSize NOTIFY designChanged)
     Q_PROPERTY(QColor textBoxColor READ textBoxColor NOTIFY designChanged)
     Q_PROPERTY(QColor textColor READ textColor NOTIFY designChanged)
-    Q_PROPERTY(QVariantMap textStyle READ textStyle NOTIFY designChanged)
+    Q_PROPERTY(TextStyleValue textStyle READ textStyle NOTIFY designChanged)
 
 public:
     // From this many pages the count is written as text.
@@ -57,7 +56,7 @@ public:
     double otherDotSize() const { return look_.otherDotSize; }
     QColor textBoxColor() const { return look_.textBoxColor; }
     QColor textColor() const { return look_.textColor; }
-    QVariantMap textStyle() const { return look_.textStyle; }
+    TextStyleValue textStyle() const { return look_.textStyle; }
 
 signals:
     void countChanged();
@@ -77,7 +76,7 @@ private:
         double otherDotSize = 10;
         QColor textBoxColor;
         QColor textColor;
-        QVariantMap textStyle;
+        TextStyleValue textStyle;
     };
     static Look readLook();
 

@@ -94,11 +94,11 @@ TEST_F(WidgetSliderIndicatorTest, ColoursPerVariantAndTheme) {
         EXPECT_EQ(model.otherDotSize(), c.otherSize);
         EXPECT_EQ(model.textBoxColor(), argb(c.box));
         EXPECT_EQ(model.textColor(), argb(c.text));
-        const QFont font = model.textStyle().value(QStringLiteral("font")).value<QFont>();
+        const QFont font = model.textStyle().font;
         EXPECT_EQ(font.pixelSize(), c.textSize);
         EXPECT_EQ(font.weight(), c.textWeight);
     }
     EXPECT_GE(designChanges, static_cast<int>(std::size(cases)));
     // Modern's text is one line high.
-    EXPECT_DOUBLE_EQ(model.textStyle().value(QStringLiteral("lineHeight")).toDouble(), 14);
+    EXPECT_DOUBLE_EQ(model.textStyle().lineHeight, 14);
 }

@@ -16,7 +16,7 @@ Item {
     }
 
     function panelShown() {
-        return panel.item !== null && panel.item.visible
+        return panel.item !== null && (panel.item as Item).visible
     }
 
     Item {
@@ -25,7 +25,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: panelShown() ? panel.top : parent.bottom
+        anchors.bottom: root.panelShown() ? panel.top : parent.bottom
         clip: model.isEnabled
 
         Item {
@@ -47,7 +47,7 @@ Item {
 
             ToolsFigmaPicture {
                 objectName: "figmaPicture"
-                image: model.picture
+                overlay: model
                 width: model.pictureWidth
                 height: model.pictureHeight
                 opacity: model.alpha
@@ -73,7 +73,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: item ? item.implicitHeight : 0
+        height: item ? (item as Item).implicitHeight : 0
         Component.onCompleted: setSource(Qt.resolvedUrl("WidgetToolsFigmaPanel.qml"), {model: model})
     }
 }

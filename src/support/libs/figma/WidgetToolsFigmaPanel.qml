@@ -9,13 +9,13 @@ Rectangle {
     required property WidgetToolsFigmaModel model
 
     objectName: "figmaPanel"
-    visible: model.isEnabled && model.isPanelShown
+    visible: panel.model.isEnabled && panel.model.isPanelShown
     color: "red"
     implicitHeight: controls.implicitHeight
 
     BusyIndicator {
         objectName: "figmaLoading"
-        visible: model.isLoading
+        visible: panel.model.isLoading
         running: visible
         anchors.horizontalCenter: parent.horizontalCenter
         y: 60 - height / 2
@@ -23,22 +23,22 @@ Rectangle {
 
     Text {
         objectName: "figmaError"
-        visible: model.showsError
-        text: model.errorText
+        visible: panel.model.showsError
+        text: panel.model.errorText
         textFormat: Text.PlainText
         color: "white"
         wrapMode: Text.Wrap
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: model.panelPadding
+        anchors.margins: panel.model.panelPadding
     }
 
     Column {
         id: controls
         objectName: "figmaControls"
         width: parent.width
-        opacity: model.controlsOpacity
+        opacity: panel.model.controlsOpacity
 
         Item {
             width: parent.width
@@ -50,19 +50,19 @@ Rectangle {
                 anchors.right: parent.right
                 icon.source: "qrc:/assets/icons/arrow_down.24.svg"
                 icon.color: "white"
-                onClicked: model.setPanelShown(false)
+                onClicked: panel.model.setPanelShown(false)
             }
         }
 
         Row {
             width: parent.width
-            leftPadding: model.panelPadding
-            rightPadding: model.panelPadding
-            spacing: model.panelPadding
+            leftPadding: panel.model.panelPadding
+            rightPadding: panel.model.panelPadding
+            spacing: panel.model.panelPadding
 
             Label {
                 id: offsetLabel
-                text: model.topOffsetLabel
+                text: panel.model.topOffsetLabel
                 color: "white"
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -70,37 +70,37 @@ Rectangle {
                 id: minus
                 objectName: "figmaMinus"
                 text: "−"
-                onPressed: model.startPressTimer(false)
-                onReleased: model.stopPressTimer()
-                onCanceled: model.stopPressTimer()
+                onPressed: panel.model.startPressTimer(false)
+                onReleased: panel.model.stopPressTimer()
+                onCanceled: panel.model.stopPressTimer()
             }
             Slider {
                 objectName: "figmaTopOffset"
                 width: parent.width - parent.leftPadding - parent.rightPadding - 3 * parent.spacing - offsetLabel.width - minus.width - plus.width
-                from: model.topOffsetMin
-                to: model.topOffsetMax
-                value: model.topOffset
-                onMoved: model.setTopOffset(value)
+                from: panel.model.topOffsetMin
+                to: panel.model.topOffsetMax
+                value: panel.model.topOffset
+                onMoved: panel.model.setTopOffset(value)
             }
             Button {
                 id: plus
                 objectName: "figmaPlus"
                 text: "+"
-                onPressed: model.startPressTimer(true)
-                onReleased: model.stopPressTimer()
-                onCanceled: model.stopPressTimer()
+                onPressed: panel.model.startPressTimer(true)
+                onReleased: panel.model.stopPressTimer()
+                onCanceled: panel.model.stopPressTimer()
             }
         }
 
         Row {
             width: parent.width
-            leftPadding: model.panelPadding
-            rightPadding: model.panelPadding
-            spacing: model.panelPadding
+            leftPadding: panel.model.panelPadding
+            rightPadding: panel.model.panelPadding
+            spacing: panel.model.panelPadding
 
             Label {
                 id: alphaLabel
-                text: model.alphaLabel + " " + model.alphaText
+                text: panel.model.alphaLabel + " " + panel.model.alphaText
                 color: "white"
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -110,8 +110,8 @@ Rectangle {
                 from: 0
                 to: 1
                 stepSize: 0.01
-                value: model.alpha
-                onMoved: model.setAlpha(value)
+                value: panel.model.alpha
+                onMoved: panel.model.setAlpha(value)
             }
         }
 

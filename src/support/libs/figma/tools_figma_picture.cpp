@@ -2,14 +2,17 @@
 
 #include <QPainter>
 
-void ToolsFigmaPicture::setImage(const QImage& image) {
-    image_ = image;
+void ToolsFigmaPicture::setOverlay(WidgetToolsFigmaModel* overlay) {
+    if (overlay_ == overlay) return;
+    if (overlay_) disconnect(overlay_, nullptr, this, nullptr);
+    overlay_ = overlay;
+    if (overlay_) connect(overlay_, &WidgetToolsFigmaModel::changed, this, [this] { update(); });
     update();
-    emit imageChanged();
+    emit overlayChanged();
 }
 
 void ToolsFigmaPicture::paint(QPainter* painter) {
-    if (image_.isNull()) return;
+    if (!overlay_ || overlay_->picture().isNull()) return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(0, 0, width(), height()), image_);
+    painter->drawImage(QRectF(0, 0, width(), height()), overlay_->picture());
 }

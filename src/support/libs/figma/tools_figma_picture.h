@@ -1,25 +1,27 @@
 #pragma once
 
-#include <QImage>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickPaintedItem>
 
-// Draws a picture held in memory, stretched to the item (the design overlay's mock-up).
+#include "support/libs/figma/widget_tools_figma_model.h"
+
+// Draws the design overlay's mock-up picture, stretched to the item.
 class ToolsFigmaPicture : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(WidgetToolsFigmaModel* overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
 
 public:
     explicit ToolsFigmaPicture(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {}
 
-    QImage image() const { return image_; }
-    void setImage(const QImage& image);
+    WidgetToolsFigmaModel* overlay() const { return overlay_; }
+    void setOverlay(WidgetToolsFigmaModel* overlay);
     void paint(QPainter* painter) override;
 
 signals:
-    void imageChanged();
+    void overlayChanged();
 
 private:
-    QImage image_;
+    QPointer<WidgetToolsFigmaModel> overlay_;
 };

@@ -20,7 +20,6 @@ class WidgetToolsFigmaModel : public QObject {
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed)
-    Q_PROPERTY(QImage picture READ picture NOTIFY changed)
     Q_PROPERTY(qreal pictureHeight READ pictureHeight NOTIFY changed)
     Q_PROPERTY(bool showsError READ showsError NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Lumeno.Views
 
@@ -6,67 +8,47 @@ Item {
     id: indicator
 
     readonly property alias viewModel: model
+    readonly property bool showsPicture: model.mode === WidgetAppProgressIndicatorModel.Image
+                                         || model.mode === WidgetAppProgressIndicatorModel.Svg
+    // A raster image that fails to load gives way to the dots.
+    readonly property bool showsDots: model.mode === WidgetAppProgressIndicatorModel.Dots
+                                      || (picture.status === Image.Error
+                                          && model.mode === WidgetAppProgressIndicatorModel.Image)
 
-    implicitWidth: content.implicitWidth
-    implicitHeight: content.implicitHeight
+    implicitWidth: showsPicture ? picture.implicitWidth : showsDots ? dots.implicitWidth : 0
+    implicitHeight: showsPicture ? picture.implicitHeight : showsDots ? dots.implicitHeight : 0
 
     WidgetAppProgressIndicatorModel { id: model }
 
-    Loader {
-        id: content
-        anchors.centerIn: parent
-        sourceComponent: {
-            switch (model.mode) {
-            case WidgetAppProgressIndicatorModel.Image:
-                return picture
-            case WidgetAppProgressIndicatorModel.Svg:
-                return picture
-            case WidgetAppProgressIndicatorModel.Empty:
-                return empty
-            default:
-                return dots
-            }
-        }
-    }
-
-    Component { id: empty; Item {} }
-
-    Component {
+    Image {
         id: picture
-        Image {
-            id: image
-            source: model.source
-            // A raster image that fails to load gives way to the dots.
-            Loader {
-                anchors.centerIn: parent
-                active: image.status === Image.Error && model.mode === WidgetAppProgressIndicatorModel.Image
-                sourceComponent: dots
-            }
-        }
+        anchors.centerIn: parent
+        visible: indicator.showsPicture
+        source: indicator.showsPicture ? model.source : ""
     }
 
-    Component {
+    Grid {
         id: dots
-        Grid {
-            objectName: "progressDots"
-            columns: 2
-            spacing: model.gap
-            Repeater {
-                model: 4
-                Rectangle {
-                    width: indicator.viewModel.dotSize
-                    height: indicator.viewModel.dotSize
-                    radius: Math.min(indicator.viewModel.dotRadius, width / 2)
-                    color: indicator.viewModel.dotColor
-                }
+        objectName: "progressDots"
+        anchors.centerIn: parent
+        visible: indicator.showsDots
+        columns: 2
+        spacing: model.gap
+        Repeater {
+            model: 4
+            Rectangle {
+                width: indicator.viewModel.dotSize
+                height: indicator.viewModel.dotSize
+                radius: Math.min(indicator.viewModel.dotRadius, width / 2)
+                color: indicator.viewModel.dotColor
             }
-            RotationAnimator on rotation {
-                from: 0
-                to: 360
-                duration: 1000
-                loops: Animation.Infinite
-                running: true
-            }
+        }
+        RotationAnimator on rotation {
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+            running: dots.visible
         }
     }
 }

@@ -6,7 +6,6 @@
 
 #include "app/libs/extensions/upper_case_extension.h"
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
-#include "app/singletons/design_values.h"
 #include "support/utils/utils_timer.h"
 
 using namespace std::chrono_literals;
@@ -47,9 +46,10 @@ void WidgetAppButtonModel::read() {
     const bool enabled = isEnabled_;
     label_ = UpperCaseExtension::toUpperCaseIfDefault(text_);
     radius_ = appButtonRadius();
-    labelStyle_ = qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.styleMedium20(); },
-                                          [](const DesignConfigClassic& v) { return v.styleSmall14(); },
-                                          [](const DesignConfigModern& v) { return v.styleMedium20(); }));
+    labelStyle_ =
+        TextStyleValue::of(textSwitch([](const DesignConfigBasic& v) { return v.styleMedium20(); },
+                                      [](const DesignConfigClassic& v) { return v.styleSmall14(); },
+                                      [](const DesignConfigModern& v) { return v.styleMedium20(); }));
     background_ = configSwitch(
         [enabled](const DesignConfigBasic& v) {
             return enabled ? v.colorGeneralFF1E1E() : v.colorBasicF8F8F8();

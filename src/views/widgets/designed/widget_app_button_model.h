@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/singletons/text_style_value.h"
 #include "support/utils/async.h"
 #include "views/widgets/designed_view_model.h"
 
@@ -34,7 +35,7 @@ class WidgetAppButtonModel : public DesignedViewModel {
     Q_PROPERTY(QColor background READ background NOTIFY changed)
     Q_PROPERTY(double borderWidth READ borderWidth NOTIFY changed)
     Q_PROPERTY(QColor labelColor READ labelColor NOTIFY changed)
-    Q_PROPERTY(QVariantMap labelStyle READ labelStyle NOTIFY changed)
+    Q_PROPERTY(TextStyleValue labelStyle READ labelStyle NOTIFY changed)
     Q_PROPERTY(double radius READ radius NOTIFY changed)
     Q_PROPERTY(bool showsOverlay READ showsOverlay NOTIFY changed)
     Q_PROPERTY(QColor overlayColor READ overlayColor NOTIFY changed)
@@ -59,7 +60,7 @@ public:
     QColor background() const { return background_; }
     double borderWidth() const { return borderWidth_; }
     QColor labelColor() const { return labelColor_; }
-    QVariantMap labelStyle() const { return labelStyle_; }
+    TextStyleValue labelStyle() const { return labelStyle_; }
     double radius() const { return radius_; }
     bool showsOverlay() const { return overlayColor_.isValid(); }
     QColor overlayColor() const { return overlayColor_.isValid() ? overlayColor_ : QColor(Qt::transparent); }
@@ -95,7 +96,7 @@ private:
     QColor background_;
     double borderWidth_ = 1;
     QColor labelColor_;
-    QVariantMap labelStyle_;
+    TextStyleValue labelStyle_;
     double radius_ = 0;
     QColor overlayColor_;
     bool isBusy_ = false;
