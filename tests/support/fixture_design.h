@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QVariantMap>
 
-#include "views/widgets/designed/designed_view_model.h"
+#include "views/widgets/designed_view_model.h"
 
 // The test pages' own backgrounds, lines and text styles (QML type FixtureDesign of the module
 // Lumeno.Fixtures), picked for the active variant as the screens' view models pick theirs, so a
