@@ -16,7 +16,8 @@ Item {
         objectName: "promoStub"
         anchors.fill: parent
         source: placeholder.roundedSource
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: width
+        sourceSize.height: height
         verticalAlignment: Image.AlignBottom
         asynchronous: true
     }

@@ -18,7 +18,8 @@ Item {
         objectName: "dishPlaceholder"
         anchors.fill: parent
         source: placeholder.roundedSource
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: width
+        sourceSize.height: height
         asynchronous: true
     }
 }
