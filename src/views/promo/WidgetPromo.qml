@@ -131,20 +131,39 @@ Item {
                 gradientTopColor: promo.toneGradientTop
                 radius: promo.cornerRadius
             }
-            // The frame: the top, both sides, and a 100-long piece at each bottom corner. The insets
-            // scale with the card; the 1.5 lines and the corner pieces are fixed marks.
+            // The frame: the top, both sides, and a 100-long piece at each bottom corner.
             Item {
                 id: frame
+                readonly property real sideWidth: Design.w(1.5)
+                readonly property real lineHeight: Design.h(1.5)
+                readonly property real cornerLength: Math.min(Design.w(100), width / 2)
                 anchors.fill: parent
                 anchors.leftMargin: Design.w(10)
                 anchors.rightMargin: Design.w(10)
                 anchors.topMargin: Design.h(10)
                 anchors.bottomMargin: Design.h(10)
-                Rectangle { width: parent.width; height: 1.5; color: promo.frameColor }
-                Rectangle { width: 1.5; height: parent.height; color: promo.frameColor }
-                Rectangle { x: parent.width - 1.5; width: 1.5; height: parent.height; color: promo.frameColor }
-                Rectangle { y: parent.height - 1.5; width: Math.min(100, parent.width / 2); height: 1.5; color: promo.frameColor }
-                Rectangle { x: parent.width - width; y: parent.height - 1.5; width: Math.min(100, parent.width / 2); height: 1.5; color: promo.frameColor }
+                Rectangle {
+                    objectName: "classicFrameTop"
+                    width: frame.width; height: frame.lineHeight; color: promo.frameColor
+                }
+                Rectangle {
+                    objectName: "classicFrameLeft"
+                    width: frame.sideWidth; height: frame.height; color: promo.frameColor
+                }
+                Rectangle {
+                    objectName: "classicFrameRight"
+                    x: frame.width - width; width: frame.sideWidth; height: frame.height; color: promo.frameColor
+                }
+                Rectangle {
+                    objectName: "classicFrameBottomLeft"
+                    y: frame.height - height; width: frame.cornerLength; height: frame.lineHeight
+                    color: promo.frameColor
+                }
+                Rectangle {
+                    objectName: "classicFrameBottomRight"
+                    x: frame.width - width; y: frame.height - height
+                    width: frame.cornerLength; height: frame.lineHeight; color: promo.frameColor
+                }
             }
             Row {
                 id: classicChips
