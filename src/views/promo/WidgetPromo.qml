@@ -33,8 +33,9 @@ Item {
             anchors.fill: parent
             visible: !promo.showStub && status === Image.Ready
             source: promo.pictureSource
-            sourceSize.width: width
-            sourceSize.height: height
+            // Rounded to whole pixels, not truncated: the picture is requested at its drawn size.
+            sourceSize.width: Math.round(width)
+            sourceSize.height: Math.round(height)
             asynchronous: true
             cache: false
             onStatusChanged: if (status === Image.Error) promo.imageViewFailed("cannot show " + promo.imageSource)

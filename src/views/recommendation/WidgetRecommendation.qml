@@ -35,8 +35,9 @@ Item {
             anchors.fill: parent
             visible: !card.showPlaceholder && status === Image.Ready
             source: card.pictureSource
-            sourceSize.width: width
-            sourceSize.height: height
+            // Rounded to whole pixels, not truncated: the picture is requested at its drawn size.
+            sourceSize.width: Math.round(width)
+            sourceSize.height: Math.round(height)
             asynchronous: true
             cache: false
             onStatusChanged: if (status === Image.Error) card.imageViewFailed()
