@@ -253,6 +253,47 @@ TEST_F(PromoBarTest, TheIndicatorSitsAboveThePagerBottomInEveryVariant) {
     }
 }
 
+// The classic frame follows the display: line widths and lengths across by the width factor, line
+// heights and lengths down by the height factor.
+TEST_F(PromoBarTest, TheClassicFrameScalesWithTheDisplay) {
+    di.get<ServiceZarvinDesign>()->setDesignConfigType(QStringLiteral("classic"));
+    auto pushed = pushPager(promotions().mid(0, 1), {});
+    resizeTo(1920, 1080);
+    settle();
+    ASSERT_NE(NumExtensions::w(1), NumExtensions::h(1));
+    QQuickItem* top = find("classicFrameTop");
+    QQuickItem* left = find("classicFrameLeft");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(left, nullptr);
+    const QRectF frame(top->mapToScene(QPointF(0, 0)), QSizeF(top->width(), left->height()));
+    struct Segment {
+        const char* name;
+        double width;         // 0: the frame's whole width
+        double height;        // 0: the frame's whole height
+        Qt::Alignment edges;  // the frame's edges it lies on
+    };
+    const Segment segments[] = {
+        {"classicFrameTop", 0, NumExtensions::h(1.5), Qt::AlignTop | Qt::AlignLeft},
+        {"classicFrameLeft", NumExtensions::w(1.5), 0, Qt::AlignTop | Qt::AlignLeft},
+        {"classicFrameRight", NumExtensions::w(1.5), 0, Qt::AlignTop | Qt::AlignRight},
+        {"classicFrameBottomLeft", NumExtensions::w(100), NumExtensions::h(1.5),
+         Qt::AlignBottom | Qt::AlignLeft},
+        {"classicFrameBottomRight", NumExtensions::w(100), NumExtensions::h(1.5),
+         Qt::AlignBottom | Qt::AlignRight},
+    };
+    for (const Segment& segment : segments) {
+        QQuickItem* item = find(segment.name);
+        ASSERT_NE(item, nullptr) << segment.name;
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        EXPECT_NEAR(rect.width(), segment.width ? segment.width : frame.width(), 0.01) << segment.name;
+        EXPECT_NEAR(rect.height(), segment.height ? segment.height : frame.height(), 0.01) << segment.name;
+        if (segment.edges & Qt::AlignTop) EXPECT_NEAR(rect.top(), frame.top(), 0.01) << segment.name;
+        if (segment.edges & Qt::AlignBottom) EXPECT_NEAR(rect.bottom(), frame.bottom(), 0.01) << segment.name;
+        if (segment.edges & Qt::AlignLeft) EXPECT_NEAR(rect.left(), frame.left(), 0.01) << segment.name;
+        if (segment.edges & Qt::AlignRight) EXPECT_NEAR(rect.right(), frame.right(), 0.01) << segment.name;
+    }
+}
+
 TEST_F(PromoBarTest, ASinglePromotionHasNoIndicatorAndDoesNotSwipe) {
     auto pushed = pushPager(promotions().mid(0, 1), {});
     resizeTo(1024, 768);

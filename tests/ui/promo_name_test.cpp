@@ -2,7 +2,7 @@
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/libs/zarvin_core/tools/tools_rich_text.h"
-#include "app/singletons/design_values.h"
+#include "app/singletons/text_style_value.h"
 #include "promo_services.h"
 #include "ui/ui_fixture.h"
 #include "views/promo/text_fitting.h"
@@ -88,7 +88,7 @@ TEST_F(PromoNameTest, AHighlightBoxLiesOnItsGlyphs) {
         {"Кофе чай\u00A0@GENERAL@сок@GENERAL@", "Кофе чай\u00A0сок", -4},
     };
     for (const Case& c : cases) {
-        const QFont font = qmlTextStyle(WidgetPromoNameModel::nameStyle(c.name)).value("font").value<QFont>();
+        const QFont font = TextStyleValue::of(WidgetPromoNameModel::nameStyle(c.name)).font;
         const bool upper = di.get<ServiceZarvinDesign>()->designConfig().isDefaultUpperCase();
         page->setProperty("nameWidth", naturalWidth(upper ? c.widthOf.toUpper() : c.widthOf, font) + c.extra);
         page->setProperty("name", c.name);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lumeno.App
 import Lumeno.Views
@@ -32,15 +33,19 @@ Item {
             anchors.fill: parent
             visible: !promo.showStub && status === Image.Ready
             source: promo.pictureSource
-            sourceSize: Qt.size(width, height)
+            // Rounded to whole pixels, not truncated: the picture is requested at its drawn size.
+            sourceSize.width: Math.round(width)
+            sourceSize.height: Math.round(height)
             asynchronous: true
             cache: false
             onStatusChanged: if (status === Image.Error) promo.imageViewFailed("cannot show " + promo.imageSource)
         }
-        Loader {
-            anchors.fill: parent
-            active: promo.showStub
-            sourceComponent: WidgetPromoStub { radius: promo.cornerRadius }
+        Repeater {
+            model: promo.showStub ? 1 : 0
+            delegate: WidgetPromoStub {
+                anchors.fill: parent
+                radius: promo.cornerRadius
+            }
         }
         WidgetShimmerPlaceholder {
             objectName: "promoShimmer"
@@ -50,15 +55,10 @@ Item {
         }
     }
 
-    Loader {
-        anchors.fill: parent
-        sourceComponent: promo.variant === "classic" ? classicLayout
-                       : promo.variant === "modern" ? modernLayout : basicLayout
-    }
-
     component Chip: Rectangle {
         id: chip
-        required property var tag
+        required property promoTag tag
+        required property font textFont
         // Defaults only: each layout sets its own (scaled or fixed) height and padding.
         property real chipHeight: 20
         property real padding: 8
@@ -75,15 +75,18 @@ Item {
             text: chip.tag.text
             textFormat: Text.PlainText
             color: chip.tag.textColor
-            font: promo.tagStyle.font
+            font: chip.textFont
             elide: chip.ellipsis ? Text.ElideRight : Text.ElideNone
             maximumLineCount: 1
         }
     }
 
-    Component {
-        id: basicLayout
-        Item {
+    // The active variant's layout. Here and above, a Repeater of one item or none stands for a Loader:
+    // the Loader of Qt 6.4 cannot create the bound components of this file.
+    Repeater {
+        model: promo.variant === "basic" ? 1 : 0
+        delegate: Item {
+            anchors.fill: parent
             Item {
                 anchors.fill: parent
                 anchors.leftMargin: Design.w(20)
@@ -97,8 +100,9 @@ Item {
                     Repeater {
                         model: promo.tags
                         delegate: Chip {
-                            required property var modelData
+                            required property promoTag modelData
                             tag: modelData
+                            textFont: promo.tagStyle.font
                             radius: 4  // fixed corners, as the name's highlight boxes have
                             chipHeight: Design.h(20)
                             padding: Design.w(8)
@@ -117,29 +121,50 @@ Item {
         }
     }
 
-    Component {
-        id: classicLayout
-        Item {
+    Repeater {
+        model: promo.variant === "classic" ? 1 : 0
+        delegate: Item {
+            anchors.fill: parent
             WidgetPromoImageToneClassic {
                 anchors.fill: parent
                 baseColor: promo.toneBase
-                gradientColor: promo.toneGradient
+                gradientBottomColor: promo.toneGradientBottom
+                gradientTopColor: promo.toneGradientTop
                 radius: promo.cornerRadius
             }
-            // The frame: the top, both sides, and a 100-long piece at each bottom corner. The insets
-            // scale with the card; the 1.5 lines and the corner pieces are fixed marks.
+            // The frame: the top, both sides, and a 100-long piece at each bottom corner.
             Item {
                 id: frame
+                readonly property real sideWidth: Design.w(1.5)
+                readonly property real lineHeight: Design.h(1.5)
+                readonly property real cornerLength: Math.min(Design.w(100), width / 2)
                 anchors.fill: parent
                 anchors.leftMargin: Design.w(10)
                 anchors.rightMargin: Design.w(10)
                 anchors.topMargin: Design.h(10)
                 anchors.bottomMargin: Design.h(10)
-                Rectangle { width: parent.width; height: 1.5; color: promo.frameColor }
-                Rectangle { width: 1.5; height: parent.height; color: promo.frameColor }
-                Rectangle { x: parent.width - 1.5; width: 1.5; height: parent.height; color: promo.frameColor }
-                Rectangle { y: parent.height - 1.5; width: Math.min(100, parent.width / 2); height: 1.5; color: promo.frameColor }
-                Rectangle { x: parent.width - width; y: parent.height - 1.5; width: Math.min(100, parent.width / 2); height: 1.5; color: promo.frameColor }
+                Rectangle {
+                    objectName: "classicFrameTop"
+                    width: frame.width; height: frame.lineHeight; color: promo.frameColor
+                }
+                Rectangle {
+                    objectName: "classicFrameLeft"
+                    width: frame.sideWidth; height: frame.height; color: promo.frameColor
+                }
+                Rectangle {
+                    objectName: "classicFrameRight"
+                    x: frame.width - width; width: frame.sideWidth; height: frame.height; color: promo.frameColor
+                }
+                Rectangle {
+                    objectName: "classicFrameBottomLeft"
+                    y: frame.height - height; width: frame.cornerLength; height: frame.lineHeight
+                    color: promo.frameColor
+                }
+                Rectangle {
+                    objectName: "classicFrameBottomRight"
+                    x: frame.width - width; y: frame.height - height
+                    width: frame.cornerLength; height: frame.lineHeight; color: promo.frameColor
+                }
             }
             Row {
                 id: classicChips
@@ -152,8 +177,9 @@ Item {
                 Repeater {
                     model: promo.tags
                     delegate: Chip {
-                        required property var modelData
+                        required property promoTag modelData
                         tag: modelData
+                        textFont: promo.tagStyle.font
                         chipHeight: 20
                         padding: 8
                     }
@@ -175,10 +201,11 @@ Item {
         }
     }
 
-    Component {
-        id: modernLayout
+    Repeater {
+        model: promo.variant === "modern" ? 1 : 0
         // Unscaled throughout: the design gives every modern size as a fixed one.
-        Item {
+        delegate: Item {
+            anchors.fill: parent
             Item {
                 id: inset
                 anchors.fill: parent
@@ -188,8 +215,8 @@ Item {
                     width: parent.width
                     height: parent.height * 0.5727272727272728
                     gradient: Gradient {
-                        GradientStop { position: 0; color: promo.topShade }
-                        GradientStop { position: 1; color: Qt.rgba(promo.topShade.r, promo.topShade.g, promo.topShade.b, 0) }
+                        GradientStop { position: 0; color: promo.topShadeTop }
+                        GradientStop { position: 1; color: promo.topShadeBottom }
                     }
                 }
             }
@@ -225,8 +252,9 @@ Item {
                 Repeater {
                     model: promo.tags
                     delegate: Chip {
-                        required property var modelData
+                        required property promoTag modelData
                         tag: modelData
+                        textFont: promo.tagStyle.font
                         chipHeight: 30
                         padding: 12
                         ellipsis: true

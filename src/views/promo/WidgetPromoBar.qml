@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lumeno.Views
 
@@ -111,28 +112,25 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: barModel.pageInsetY
 
-                Loader {
-                    anchors.fill: parent
-                    active: pageItem.item !== undefined && pageItem.item.isPromotion
-                    sourceComponent: WidgetPromo {
+                // Repeaters of one item or none stand for Loaders: the Loader of Qt 6.4 cannot create
+                // the bound components of this file.
+                Repeater {
+                    model: pageItem.item !== undefined && pageItem.item.isPromotion ? 1 : 0
+                    delegate: WidgetPromo {
+                        anchors.fill: parent
                         promotion: pageItem.item.promotion
                         isSinglePromotion: barModel.isSinglePromotion
                         Accessible.name: pageItem.item.promotion.name
                     }
                 }
 
-                Loader {
-                    anchors.fill: parent
-                    anchors.bottomMargin: barModel.dishesBottom
-                    active: pageItem.item !== undefined && !pageItem.item.isPromotion
-                    sourceComponent: dishPage
-                }
-
-                Component {
-                    id: dishPage
-                    Item {
+                Repeater {
+                    model: pageItem.item !== undefined && !pageItem.item.isPromotion ? 1 : 0
+                    delegate: Item {
                         id: dishes
                         objectName: "dishPage"
+                        anchors.fill: parent
+                        anchors.bottomMargin: barModel.dishesBottom
                         readonly property var rows: pageItem.item.rows
                         readonly property real cellWidth: (width - barModel.dishGapX) / 2
                         readonly property real cellHeight: (height - barModel.dishGapY) / 2

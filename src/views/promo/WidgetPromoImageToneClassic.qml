@@ -1,11 +1,12 @@
 import QtQuick
 
-// The classic variant's tint over the picture: a 0.3 wash of the base colour, then the gradient
-// colour from 0.6 at the bottom to nothing at the top.
+// The classic variant's tint over the picture: a 0.3 wash of the base colour, then a gradient
+// between the two given ends (the gradient colour at 0.6 at the bottom, clear at the top).
 Item {
     id: root
     required property color baseColor
-    required property color gradientColor
+    required property color gradientBottomColor
+    required property color gradientTopColor
     property real radius: 0
 
     Rectangle {
@@ -18,8 +19,8 @@ Item {
         anchors.fill: parent
         radius: root.radius
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(root.gradientColor.r, root.gradientColor.g, root.gradientColor.b, 0) }
-            GradientStop { position: 1; color: Qt.rgba(root.gradientColor.r, root.gradientColor.g, root.gradientColor.b, 0.6) }
+            GradientStop { position: 0; color: root.gradientTopColor }
+            GradientStop { position: 1; color: root.gradientBottomColor }
         }
     }
 }

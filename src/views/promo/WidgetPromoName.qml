@@ -20,7 +20,7 @@ Item {
         model: nameModel.highlights
         delegate: Rectangle {
             objectName: "promoNameHighlight"
-            required property var modelData
+            required property promoNameHighlight modelData
             x: modelData.x
             y: modelData.y
             width: modelData.width

@@ -16,7 +16,9 @@ Item {
         objectName: "promoStub"
         anchors.fill: parent
         source: placeholder.roundedSource
-        sourceSize: Qt.size(width, height)
+        // Rounded to whole pixels, not truncated: the picture is requested at its drawn size.
+        sourceSize.width: Math.round(width)
+        sourceSize.height: Math.round(height)
         verticalAlignment: Image.AlignBottom
         asynchronous: true
     }

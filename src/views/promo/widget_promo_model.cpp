@@ -139,20 +139,17 @@ QVariantList WidgetPromoModel::tags() const {
     const QStringList texts = PromoItems::promotionOf(promotion_).tags;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const bool first = i == 0;
-        out.push_back(QVariantMap{
-            {QStringLiteral("text"), upper ? texts[i].toUpper() : texts[i]},
-            {QStringLiteral("fill"), first ? look.firstFill : look.otherFill},
-            {QStringLiteral("border"), first ? look.firstBorder : look.otherBorder},
-            {QStringLiteral("textColor"), first ? look.firstText : look.otherText},
-        });
+        out.push_back(QVariant::fromValue(
+            PromoTag{upper ? texts[i].toUpper() : texts[i], first ? look.firstFill : look.otherFill,
+                     first ? look.firstBorder : look.otherBorder, first ? look.firstText : look.otherText}));
     }
     return out;
 }
 
-QVariantMap WidgetPromoModel::tagStyle() const {
-    return qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.styleSmall12(); },
-                                   [](const DesignConfigClassic& v) { return v.styleSmall12(); },
-                                   [](const DesignConfigModern& v) { return v.styleSmall14(); }));
+TextStyleValue WidgetPromoModel::tagStyle() const {
+    return TextStyleValue::of(textSwitch([](const DesignConfigBasic& v) { return v.styleSmall12(); },
+                                         [](const DesignConfigClassic& v) { return v.styleSmall12(); },
+                                         [](const DesignConfigModern& v) { return v.styleSmall14(); }));
 }
 
 QColor WidgetPromoModel::pictureBackground() const {

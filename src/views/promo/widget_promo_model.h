@@ -7,8 +7,25 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "app/singletons/text_style_value.h"
 #include "support/utils/clock.h"
 #include "views/widgets/designed_view_model.h"
+
+// A tag chip of a promotion card: its text and colours (a transparent border draws none).
+struct PromoTag {
+    Q_GADGET
+    QML_VALUE_TYPE(promoTag)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QColor fill MEMBER fill)
+    Q_PROPERTY(QColor border MEMBER border)
+    Q_PROPERTY(QColor textColor MEMBER textColor)
+
+public:
+    QString text;
+    QColor fill;
+    QColor border;
+    QColor textColor;
+};
 
 // One promotion card: its picture (through the image cache; an empty address shows the placeholder),
 // the tag chips and the colours of the active variant's layout. A picture that fails hides its
@@ -28,15 +45,18 @@ class WidgetPromoModel : public DesignedViewModel {
     Q_PROPERTY(bool loading READ loading NOTIFY imageChanged)
     Q_PROPERTY(bool showStub READ showStub NOTIFY imageChanged)
     Q_PROPERTY(QString variant READ variant NOTIFY lookChanged)
-    // {text, fill, border, textColor} per tag, the first one in the accent colour.
+    // PromoTag values, the first one in the accent colour.
     Q_PROPERTY(QVariantList tags READ tags NOTIFY lookChanged)
-    Q_PROPERTY(QVariantMap tagStyle READ tagStyle NOTIFY lookChanged)
+    Q_PROPERTY(TextStyleValue tagStyle READ tagStyle NOTIFY lookChanged)
     Q_PROPERTY(QColor pictureBackground READ pictureBackground NOTIFY lookChanged)
     Q_PROPERTY(QColor frameColor READ frameColor NOTIFY lookChanged)
+    // The classic tint: the wash's colour, and its gradient's ends (0.6 at the bottom, clear at the top).
     Q_PROPERTY(QColor toneBase READ toneBase NOTIFY lookChanged)
-    Q_PROPERTY(QColor toneGradient READ toneGradient NOTIFY lookChanged)
-    // The modern card's top shade: opaque black at the top, fading out downwards.
-    Q_PROPERTY(QColor topShade READ topShade CONSTANT)
+    Q_PROPERTY(QColor toneGradientBottom READ toneGradientBottom NOTIFY lookChanged)
+    Q_PROPERTY(QColor toneGradientTop READ toneGradientTop NOTIFY lookChanged)
+    // The modern card's top shade: opaque black at the top, clear where it ends below.
+    Q_PROPERTY(QColor topShadeTop READ topShadeTop CONSTANT)
+    Q_PROPERTY(QColor topShadeBottom READ topShadeBottom CONSTANT)
     // Room under the basic layout's name.
     Q_PROPERTY(qreal bottomRoom READ bottomRoom NOTIFY isSinglePromotionChanged)
 
@@ -56,12 +76,14 @@ public:
     bool showStub() const { return showStub_; }
     QString variant() const;
     QVariantList tags() const;
-    QVariantMap tagStyle() const;
+    TextStyleValue tagStyle() const;
     QColor pictureBackground() const;
     QColor frameColor() const;
-    static QColor topShade() { return Qt::black; }
+    static QColor topShadeTop() { return Qt::black; }
+    static QColor topShadeBottom() { return withAlpha(Qt::black, 0); }
     QColor toneBase() const;
-    QColor toneGradient() const;
+    QColor toneGradientBottom() const { return withAlpha(toneGradient(), 0.6); }
+    QColor toneGradientTop() const { return withAlpha(toneGradient(), 0); }
     qreal bottomRoom() const { return isSinglePromotion_ ? 20 : 60; }
 
     // The picture view could not show the file it was given.
@@ -80,6 +102,11 @@ protected:
     }
 
 private:
+    static QColor withAlpha(QColor color, qreal alpha) {
+        color.setAlphaF(alpha);
+        return color;
+    }
+    QColor toneGradient() const;
     void load();
     void loadFailed(const QString& error);
     void showErrorView(const QString& error);

@@ -182,12 +182,10 @@ void WidgetPromoNameModel::update() {
     auto layoutAt = [&](double size) {
         TextStyle sized = style;
         sized.fontSize = size;
-        const QVariantMap qml = qmlTextStyle(sized);
         const qreal lineHeight = sized.height ? *sized.height * size : 0;
         const auto runs = ToolsRichText::buildSpans(items, sized, upperCase, nameColor());
-        return TextFitting::layout(ToolsRichText::drawnText(runs),
-                                   qml.value(QStringLiteral("font")).value<QFont>(), width_, align,
-                                   lineHeight);
+        return TextFitting::layout(ToolsRichText::drawnText(runs), TextStyleValue::of(sized).font, width_,
+                                   align, lineHeight);
     };
     const double base = style.fontSize.value_or(60);
     const double size = TextFitting::fitFontSize(base, [&](double candidate) {
@@ -199,12 +197,12 @@ void WidgetPromoNameModel::update() {
     // One for one with the drawn characters, so its positions are those of the layout.
     const QString whole = joined(runs);
     const TextFitting::Layout laidOut = layoutAt(size);
-    const QVariantMap textStyle = qmlTextStyle(style);
+    const TextStyleValue textStyle = TextStyleValue::of(style);
 
     const bool offsets =
         style.fontFamily == QLatin1String("Pragmatica") || style.fontFamily == QLatin1String("Helsa Display");
     // A QML Text draws each glyph row from the top of its fixed-height line, not centred in it.
-    const QFont font = textStyle.value(QStringLiteral("font")).value<QFont>();
+    const QFont& font = textStyle.font;
     const qreal lineHeight = style.height ? *style.height * size : QFontMetricsF(font).lineSpacing();
     const qreal glyphShift = std::max<qreal>(0, (QFontMetricsF(font).height() - lineHeight) / 2);
     const qreal topOffset = (offsets ? 11 : 0) + glyphShift;
@@ -216,13 +214,9 @@ void WidgetPromoNameModel::update() {
         if (start < 0) continue;
         const QColor color = highlightColor(items[i].type);
         for (const QRectF& rect : laidOut.lineRects(start, start + runs[i].text.size())) {
-            boxes.push_back(QVariantMap{
-                {QStringLiteral("x"), rect.x() - 6},
-                {QStringLiteral("y"), rect.y() + topOffset},
-                {QStringLiteral("width"), rect.width() + 12},
-                {QStringLiteral("height"), std::max<qreal>(0, rect.height() + heightOffset)},
-                {QStringLiteral("color"), color},
-            });
+            boxes.push_back(QVariant::fromValue(
+                PromoNameHighlight{rect.x() - 6, rect.y() + topOffset, rect.width() + 12,
+                                   std::max<qreal>(0, rect.height() + heightOffset), color}));
         }
     }
 

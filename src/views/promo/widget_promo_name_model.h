@@ -4,11 +4,29 @@
 
 #include <QColor>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include "app/libs/zarvin_core/models/text_style.h"
 #include "app/libs/zarvin_core/tools/text_item.h"
+#include "app/singletons/text_style_value.h"
 #include "views/widgets/designed_view_model.h"
+
+// A rounded box behind a colour-tagged stretch of the name, in the name's coordinates.
+struct PromoNameHighlight {
+    Q_GADGET
+    QML_VALUE_TYPE(promoNameHighlight)
+    Q_PROPERTY(qreal x MEMBER x)
+    Q_PROPERTY(qreal y MEMBER y)
+    Q_PROPERTY(qreal width MEMBER width)
+    Q_PROPERTY(qreal height MEMBER height)
+    Q_PROPERTY(QColor color MEMBER color)
+
+public:
+    qreal x = 0;
+    qreal y = 0;
+    qreal width = 0;
+    qreal height = 0;
+    QColor color;
+};
 
 // A promotion's name fitted into its box: the largest whole size (within half the base size and the
 // base) at which it keeps to `maxLines` lines, and a rounded box behind every colour-tagged stretch.
@@ -20,10 +38,10 @@ class WidgetPromoNameModel : public DesignedViewModel {
     Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY inputChanged)
     Q_PROPERTY(qreal availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY inputChanged)
     Q_PROPERTY(QString styledText READ styledText NOTIFY resultChanged)
-    Q_PROPERTY(QVariantMap textStyle READ textStyle NOTIFY resultChanged)
+    Q_PROPERTY(TextStyleValue textStyle READ textStyle NOTIFY resultChanged)
     Q_PROPERTY(qreal fontSize READ fontSize NOTIFY resultChanged)
     Q_PROPERTY(int horizontalAlignment READ horizontalAlignment NOTIFY resultChanged)
-    // {x, y, width, height, color} in the name's coordinates; may reach outside its box.
+    // PromoNameHighlight values; they may reach outside the name's box.
     Q_PROPERTY(QVariantList highlights READ highlights NOTIFY resultChanged)
 
 public:
@@ -39,7 +57,7 @@ public:
     void setAvailableHeight(qreal height);
 
     QString styledText() const { return styledText_; }
-    QVariantMap textStyle() const { return textStyle_; }
+    TextStyleValue textStyle() const { return textStyle_; }
     qreal fontSize() const { return fontSize_; }
     int horizontalAlignment() const { return static_cast<int>(alignment()); }
     QVariantList highlights() const { return highlights_; }
@@ -66,7 +84,7 @@ private:
     qreal width_ = 0;
     qreal height_ = 0;
     QString styledText_;
-    QVariantMap textStyle_;
+    TextStyleValue textStyle_;
     qreal fontSize_ = 0;
     QVariantList highlights_;
 };

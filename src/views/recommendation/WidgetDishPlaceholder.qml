@@ -18,7 +18,9 @@ Item {
         objectName: "dishPlaceholder"
         anchors.fill: parent
         source: placeholder.roundedSource
-        sourceSize: Qt.size(width, height)
+        // Rounded to whole pixels, not truncated: the picture is requested at its drawn size.
+        sourceSize.width: Math.round(width)
+        sourceSize.height: Math.round(height)
         asynchronous: true
     }
 }

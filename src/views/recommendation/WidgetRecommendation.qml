@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lumeno.Views
 
@@ -34,15 +35,21 @@ Item {
             anchors.fill: parent
             visible: !card.showPlaceholder && status === Image.Ready
             source: card.pictureSource
-            sourceSize: Qt.size(width, height)
+            // Rounded to whole pixels, not truncated: the picture is requested at its drawn size.
+            sourceSize.width: Math.round(width)
+            sourceSize.height: Math.round(height)
             asynchronous: true
             cache: false
             onStatusChanged: if (status === Image.Error) card.imageViewFailed()
         }
-        Loader {
-            anchors.fill: parent
-            active: card.showPlaceholder
-            sourceComponent: WidgetDishPlaceholder { radius: card.radius }
+        // A Repeater of one item or none stands for a Loader: the Loader of Qt 6.4 cannot create the
+        // bound components of this file.
+        Repeater {
+            model: card.showPlaceholder ? 1 : 0
+            delegate: WidgetDishPlaceholder {
+                anchors.fill: parent
+                radius: card.radius
+            }
         }
         WidgetShimmerPlaceholder {
             anchors.fill: parent

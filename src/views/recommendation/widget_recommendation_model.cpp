@@ -179,7 +179,7 @@ void WidgetRecommendationModel::fitName() {
     double size = std::clamp(12 * scale(), 10.0, 40.0);
     while (size > 10) {
         const TextStyle style = nameTextStyle(size);
-        const QFont font = qmlTextStyle(style).value(QStringLiteral("font")).value<QFont>();
+        const QFont font = TextStyleValue::of(style).font;
         const auto laidOut = TextFitting::layout(text, font, width, Qt::AlignLeft, size * nameLineHeight);
         if (TextFitting::fits(laidOut, 2, width, height)) break;
         size = std::max(10.0, size - 1);
@@ -191,9 +191,9 @@ void WidgetRecommendationModel::fitName() {
     if (sizeGroup_) sizeGroup_->report(this, ownNameSize_);
 }
 
-QVariantMap WidgetRecommendationModel::nameStyle() const {
+TextStyleValue WidgetRecommendationModel::nameStyle() const {
     const qreal group = sizeGroup_ && sizeGroup_->fontSize() > 0 ? sizeGroup_->fontSize() : ownNameSize_;
-    return qmlTextStyle(nameTextStyle(group));
+    return TextStyleValue::of(nameTextStyle(group));
 }
 
 QColor WidgetRecommendationModel::nameColor() const {
@@ -215,9 +215,9 @@ QString WidgetRecommendationModel::weightText() const {
     return weightTextOf(current());
 }
 
-QVariantMap WidgetRecommendationModel::weightStyle() const {
+TextStyleValue WidgetRecommendationModel::weightStyle() const {
     const double size = 12 * scale();
-    return qmlTextStyle(
+    return TextStyleValue::of(
         textSwitch([size](const DesignConfigBasic& v) { return smallAt(v.styleSmall12(), size, true); },
                    [size](const DesignConfigClassic& v) { return smallAt(v.styleSmall12(), size, false); },
                    [size](const DesignConfigModern& v) { return smallAt(v.styleSmall12(), size, false); }));
@@ -247,7 +247,7 @@ QString WidgetRecommendationModel::priceStyledText() const {
     return ToolsRichText::toStyledText({amount, currency});
 }
 
-QVariantMap WidgetRecommendationModel::priceStyle() const {
+TextStyleValue WidgetRecommendationModel::priceStyle() const {
     // Same as the weight's: only the basic variant adds the axes.
     return weightStyle();
 }

@@ -10,6 +10,7 @@
 
 #include "app/libs/zarvin_core/models/text_style.h"
 #include "app/models/app_context.h"
+#include "app/singletons/text_style_value.h"
 #include "views/recommendation/recommendation_size_group.h"
 #include "views/widgets/designed_view_model.h"
 
@@ -46,16 +47,16 @@ class WidgetRecommendationModel : public DesignedViewModel {
     Q_PROPERTY(QString nameText READ nameText NOTIFY lookChanged)
     // The size this card's name needs, and the style at the group's size.
     Q_PROPERTY(qreal ownNameSize READ ownNameSize NOTIFY nameChanged)
-    Q_PROPERTY(QVariantMap nameStyle READ nameStyle NOTIFY nameChanged)
+    Q_PROPERTY(TextStyleValue nameStyle READ nameStyle NOTIFY nameChanged)
     Q_PROPERTY(QColor nameColor READ nameColor NOTIFY lookChanged)
     Q_PROPERTY(QString weightText READ weightText NOTIFY lookChanged)
-    Q_PROPERTY(QVariantMap weightStyle READ weightStyle NOTIFY layoutChanged)
+    Q_PROPERTY(TextStyleValue weightStyle READ weightStyle NOTIFY layoutChanged)
     Q_PROPERTY(QColor weightColor READ weightColor NOTIFY lookChanged)
     Q_PROPERTY(QString priceText READ priceText NOTIFY lookChanged)
     Q_PROPERTY(QString currencyText READ currencyText NOTIFY lookChanged)
     // The amount and the currency sign in their colours, escaped styled text.
     Q_PROPERTY(QString priceStyledText READ priceStyledText NOTIFY lookChanged)
-    Q_PROPERTY(QVariantMap priceStyle READ priceStyle NOTIFY layoutChanged)
+    Q_PROPERTY(TextStyleValue priceStyle READ priceStyle NOTIFY layoutChanged)
     Q_PROPERTY(QColor priceColor READ priceColor NOTIFY lookChanged)
     Q_PROPERTY(QColor currencyColor READ currencyColor NOTIFY lookChanged)
 
@@ -90,15 +91,15 @@ public:
     bool coversWidth() const;
     QString nameText() const;
     qreal ownNameSize() const { return ownNameSize_; }
-    QVariantMap nameStyle() const;
+    TextStyleValue nameStyle() const;
     QColor nameColor() const;
     QString weightText() const;
-    QVariantMap weightStyle() const;
+    TextStyleValue weightStyle() const;
     QColor weightColor() const;
     QString priceText() const;
     QString currencyText() const;
     QString priceStyledText() const;
-    QVariantMap priceStyle() const;
+    TextStyleValue priceStyle() const;
     QColor priceColor() const;
     QColor currencyColor() const;
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+
 #include "app/singletons/text_style_value.h"
 #include "app/tools/design_follower.h"
 

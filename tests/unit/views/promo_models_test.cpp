@@ -215,20 +215,20 @@ TEST_F(PromoModelsTest, HighlightsSitBehindTheFirstOccurrenceOfTheTaggedText) {
     // The tagged "SALE" also opens the name: the box goes to the first one.
     name.setName(QStringLiteral("SALE now @GENERAL@SALE@GENERAL@"));
     ASSERT_EQ(name.highlights().size(), 1);
-    const QVariantMap box = name.highlights()[0].toMap();
-    EXPECT_DOUBLE_EQ(box.value(QStringLiteral("x")).toDouble(), -6);
+    const auto box = name.highlights()[0].value<PromoNameHighlight>();
+    EXPECT_DOUBLE_EQ(box.x, -6);
     // Pragmatica moves boxes down by 11, plus the part of the glyph row below the fixed line.
-    const QFont font = name.textStyle().value(QStringLiteral("font")).value<QFont>();
-    EXPECT_DOUBLE_EQ(box.value(QStringLiteral("y")).toDouble(), 11 + (QFontMetricsF(font).height() - 50) / 2);
-    EXPECT_DOUBLE_EQ(box.value(QStringLiteral("height")).toDouble(), 50 - 18);
-    EXPECT_EQ(box.value(QStringLiteral("color")).value<QColor>(), QColor(0xFF, 0x1E, 0x1E));
+    const QFont font = name.textStyle().font;
+    EXPECT_DOUBLE_EQ(box.y, 11 + (QFontMetricsF(font).height() - 50) / 2);
+    EXPECT_DOUBLE_EQ(box.height, 50 - 18);
+    EXPECT_EQ(box.color, QColor(0xFF, 0x1E, 0x1E));
     // A tagged stretch on a later line: a box per line it covers, each on its own line.
     name.setAvailableWidth(260);
     name.setName(QStringLiteral("Два кофе @HINT@по цене одного@HINT@"));
     const QVariantList boxes = name.highlights();
     ASSERT_GE(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].toMap().value(QStringLiteral("color")).value<QColor>(), QColor(Qt::transparent));
-    for (const auto& b : boxes) EXPECT_GE(b.toMap().value(QStringLiteral("height")).toDouble(), 0);
+    EXPECT_EQ(boxes[0].value<PromoNameHighlight>().color, QColor(Qt::transparent));
+    for (const auto& b : boxes) EXPECT_GE(b.value<PromoNameHighlight>().height, 0);
     // Styled text is escaped.
     name.setName(QStringLiteral("<b>Акция</b>"));
     EXPECT_TRUE(name.styledText().contains(QStringLiteral("&lt;B&gt;")));
@@ -290,7 +290,7 @@ TEST_F(PromoModelsTest, CardsOfOnePagerShareTheSmallestNameSize) {
     EXPECT_LT(longName.ownNameSize(), 24);
     EXPECT_GE(longName.ownNameSize(), 10);
     EXPECT_EQ(group.fontSize(), longName.ownNameSize());
-    EXPECT_EQ(shortName.nameStyle().value(QStringLiteral("pixelSize")).toDouble(), longName.ownNameSize());
+    EXPECT_EQ(shortName.nameStyle().pixelSize, longName.ownNameSize());
     // A card that goes away leaves the group.
     {
         WidgetRecommendationModel tiny;
