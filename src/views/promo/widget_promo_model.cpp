@@ -3,7 +3,6 @@
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
-#include "app/singletons/design_values.h"
 #include "platform/image_cache.h"
 #include "support/libs/logger/logger.h"
 #include "support/tools/tools_event_bus.h"

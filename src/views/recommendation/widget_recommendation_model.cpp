@@ -7,7 +7,6 @@
 #include "app/libs/zarvin_core/tools/tools_rich_text.h"
 #include "app/models/events.h"
 #include "app/services/service_dish_images.h"
-#include "app/singletons/design_values.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/tools/tools_event_bus.h"
 #include "views/promo/promo_items.h"
