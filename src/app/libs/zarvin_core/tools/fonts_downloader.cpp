@@ -66,8 +66,9 @@ void FontsDownloader::extractFontFamilies(QStringList& list, const Json& map) {
 QStringList FontsDownloader::fontNames(const Json& body) {
     const JsonObjectReader root(body);
     QStringList names;
-    if (const auto config = root.requireObject("general_config").optObject("config"))
-        addVariantFonts(names, *config);
+    // A reader's path refers to its parent's: the parent reader must outlive it.
+    const JsonObjectReader general = root.requireObject("general_config");
+    if (const auto config = general.optObject("config")) addVariantFonts(names, *config);
     const Json& brands = root.requireArray("brands");
     const JsonPath brandsPath = root.path().child("brands");
     for (std::size_t i = 0; i < brands.size(); ++i) {
