@@ -86,9 +86,10 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
         QFile log(dir.filePath("home/Documents/app_logs.txt"));
         return log.open(QIODevice::ReadOnly) && log.readAll().contains("Применяем app context");
     };
+    // Longer than the demo's own wait for its broker, which may boot slowly on a busy machine.
     const bool applied = spinUntil(
         [&] { return (logged() && shows("[back end] picture idle_")) || demo.state() != QProcess::Running; },
-        90000);
+        330000);
     EXPECT_TRUE(applied && logged()) << output.toStdString();
     EXPECT_TRUE(shows("[back end] picture idle_")) << output.toStdString();
     EXPECT_TRUE(shows("[pos] display ")) << output.toStdString();

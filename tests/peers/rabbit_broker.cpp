@@ -417,7 +417,12 @@ std::unique_ptr<RabbitBroker> RabbitBroker::startNew(const QString& name, int at
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         auto broker = std::make_unique<RabbitBroker>(name);
         if (broker->start(error)) return broker;
-        std::cout << "[ broker   ] start " << attempt << " of " << attempts << " failed" << std::endl;
+        // Why, in short: the kind of failure and the last line of the broker's log.
+        const QStringList lines = error ? error->trimmed().split(QLatin1Char('\n')) : QStringList();
+        const QString reason =
+            lines.size() > 1 ? lines.first() + QLatin1Char(' ') + lines.last() : lines.value(0);
+        std::cout << "[ broker   ] start " << attempt << " of " << attempts
+                  << " failed: " << reason.toStdString() << std::endl;
     }
     return nullptr;
 }
