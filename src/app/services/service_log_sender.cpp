@@ -32,7 +32,7 @@ void putLabel(Json& labels, const char* key, const QString& value) {
 }  // namespace
 
 ServiceLogSender::~ServiceLogSender() {
-    *alive_ = false;
+    lifetime_.end();
     if (sendTimer_) sendTimer_->cancel();
 }
 
@@ -50,10 +50,9 @@ void ServiceLogSender::updateTimer() {
     if (sendTimer_) sendTimer_->cancel();
     sendTimer_.reset();
     if (pushUrl().isEmpty()) return;
-    std::weak_ptr<bool> alive = alive_;
+    const auto alive = lifetime_.guard();
     sendTimer_ = Clock::instance().singleShot(sendPeriod, [this, alive] {
-        const auto live = alive.lock();
-        if (live && *live) spawn(sendLogs());
+        if (alive) spawn(sendLogs());
     });
 }
 
@@ -124,7 +123,7 @@ Json ServiceLogSender::getBody(const std::vector<Event>& batch) const {
 Task<void> ServiceLogSender::sendLogs() {
     const QString url = pushUrl();
     if (url.isEmpty()) co_return;
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
 
     _removeOldLogs();
     const std::vector<Event> batch(buffer_.begin(), buffer_.end());
@@ -159,7 +158,7 @@ Task<void> ServiceLogSender::sendLogs() {
     } catch (...) {
         failure = errorText(std::current_exception());
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
 
     if (failure) {
         onErrorLogSend(*failure);

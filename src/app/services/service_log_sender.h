@@ -12,6 +12,7 @@
 #include "support/libs/logger/log_output.h"
 #include "support/utils/async.h"
 #include "support/utils/clock.h"
+#include "support/utils/lifetime.h"
 
 class HttpClient;
 
@@ -75,7 +76,7 @@ private:
     std::deque<Event> buffer_;
     std::optional<Clock::Timer> sendTimer_;
     std::shared_ptr<HttpClient> client_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 // The logger output that feeds ServiceLogSender (looked up per event, so the sender may be created

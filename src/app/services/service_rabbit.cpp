@@ -61,7 +61,7 @@ Task<void> connectInto(Completer<void> outcome) {
 }  // namespace
 
 ServiceRabbit::~ServiceRabbit() {
-    *alive_ = false;
+    lifetime_.end();
     disposed = true;
     if (amqpStarted) {
         AmqpService::setCallbacks({}, {}, {});
@@ -100,14 +100,14 @@ Task<void> ServiceRabbit::startListen(const RabbitMQConfig& configRef) {
     }
     Completer<void> flight;
     startInFlight = flight.future();
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     std::exception_ptr failure;
     try {
         co_await startListenImpl(config);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (*alive) startInFlight.reset();
+    if (alive) startInFlight.reset();
     if (failure) {
         flight.fail(failure);
         std::rethrow_exception(failure);
@@ -127,16 +127,16 @@ Task<void> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
     amqpStarted = true;
 
     Completer<void> outcome;
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     auto onConnectedCallback = [this, alive, outcome, startGeneration]() {
-        if (*alive) spawn(completeWhenConnected(outcome, startGeneration));
+        if (alive) spawn(completeWhenConnected(outcome, startGeneration));
     };
     auto onDisconnectedCallback = [this, alive, outcome]() mutable {
-        if (*alive) onDisconnected();
+        if (alive) onDisconnected();
         outcome.fail(std::runtime_error("Отключено от AMQP сервера."));
     };
     auto onErrorCallback = [this, alive, outcome](std::exception_ptr error) mutable {
-        if (*alive) onError(error);
+        if (alive) onError(error);
         outcome.fail(error);
     };
     AmqpService::setCallbacks(onConnectedCallback, onDisconnectedCallback, onErrorCallback);
@@ -156,10 +156,10 @@ Task<void> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
 }
 
 Task<void> ServiceRabbit::completeWhenConnected(Completer<void> outcome, std::uint64_t startGeneration) {
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     try {
         co_await sleepFor(connectedPause);
-        if (!*alive) throw std::logic_error("ServiceRabbit disposed");
+        if (!alive) throw std::logic_error("ServiceRabbit disposed");
         // A stop or a newer start during the pause owns the client now: this start must not consume on it.
         if (generation != startGeneration)
             throw std::runtime_error("Rabbit startListen: заменён новым запуском");
@@ -167,7 +167,7 @@ Task<void> ServiceRabbit::completeWhenConnected(Completer<void> outcome, std::ui
         outcome.complete();
     } catch (...) {
         const auto error = std::current_exception();
-        if (*alive) logE(QStringLiteral("Rabbit onConnected callback: ошибка"), error);
+        if (alive) logE(QStringLiteral("Rabbit onConnected callback: ошибка"), error);
         outcome.fail(error);
     }
 }
@@ -221,7 +221,7 @@ Task<void> ServiceRabbit::onConnected() {
     }
     const QString channelHash = QString::number(*channel);
 
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     std::exception_ptr failure;
     try {
         co_await client->declareQueuePassive(queue);
@@ -231,11 +231,11 @@ Task<void> ServiceRabbit::onConnected() {
         // treated as stale.
         auto consumerGeneration = std::make_shared<std::optional<std::uint64_t>>();
         auto current = [this, alive, consumerGeneration] {
-            return *alive && consumerGeneration->has_value() && **consumerGeneration == generation;
+            return alive && consumerGeneration->has_value() && **consumerGeneration == generation;
         };
         AmqpConsumerHandlers handlers;
         handlers.onMessage = [this, alive](const QByteArray& body) {
-            if (*alive) onMessage(body);
+            if (alive) onMessage(body);
         };
         handlers.onError = [this, current, queue](const AmqpError& error) {
             if (!current()) return;
@@ -254,7 +254,7 @@ Task<void> ServiceRabbit::onConnected() {
             requestFullReconnect(QStringLiteral("rabbit_consumer_done"));
         };
         co_await client->consume(queue, queue, std::move(handlers));
-        if (!*alive) co_return;
+        if (!alive) co_return;
         ++generation;
         *consumerGeneration = generation;
         activeConsumer_ = generation;
@@ -263,7 +263,7 @@ Task<void> ServiceRabbit::onConnected() {
         failure = std::current_exception();
     }
     if (failure) {
-        if (*alive) {
+        if (alive) {
             logE(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(queue), failure);
             isConnected = false;
             requestFullReconnect(QStringLiteral("rabbit_queue_setup_error"));

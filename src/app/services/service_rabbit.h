@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <optional>
 
 #include "app/models/connect.h"
@@ -14,6 +13,7 @@
 #include "platform/amqp/amqp_types.h"
 #include "support/libs/json_models/json_document.h"
 #include "support/utils/async.h"
+#include "support/utils/lifetime.h"
 
 // The only reader of the display's broker queue: starts and stops the connection, consumes the queue
 // and hands each accepted app context to ServiceAppContext.
@@ -64,6 +64,6 @@ private:
     void ignore(const QString& reason);
 
     std::optional<std::uint64_t> activeConsumer_;  // generation of the consumer that is still up
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     JsonDocument document_;  // reused: its buffers fit the last message
+    Lifetime lifetime_;
 };

@@ -41,7 +41,7 @@ ServiceReconnectManager::Steps ServiceReconnectManager::defaultSteps() {
 ServiceReconnectManager::ServiceReconnectManager(Steps steps) : steps_(std::move(steps)) {}
 
 ServiceReconnectManager::~ServiceReconnectManager() {
-    *alive_ = false;
+    lifetime_.end();
     cancelPending();
 }
 
@@ -90,7 +90,7 @@ Task<void> ServiceReconnectManager::runFullReconnect(const QString& reasonRef) {
     logI(tag(reason) + QStringLiteral("старт полного реконнекта attempt[%1]").arg(attempt + 1));
     steps_.setReconnectInProgress(true);
 
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     std::exception_ptr failure;
     try {
         co_await runStep(steps_.stopListen, reason, QStringLiteral("stopListen"));
@@ -101,7 +101,7 @@ Task<void> ServiceReconnectManager::runFullReconnect(const QString& reasonRef) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
 
     // Whatever happens while reporting, the flags are cleared.
     struct ClearFlags {

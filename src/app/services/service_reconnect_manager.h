@@ -3,12 +3,12 @@
 #include <QString>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "app/services/reconnect_requester.h"
 #include "support/utils/async.h"
 #include "support/utils/clock.h"
+#include "support/utils/lifetime.h"
 
 // Rebuilds the whole connection (stop the listener, connect again, subscribe again) when the broker
 // listener loses its consumer or queue, and retries with a growing delay until it succeeds.
@@ -57,5 +57,5 @@ private:
     void scheduleRetry(const QString& reason);
 
     Steps steps_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };

@@ -67,7 +67,7 @@ QString isoLocalOrNull(const std::optional<Clock::WallTime>& time) {
 }
 
 ServiceTerminals::~ServiceTerminals() {
-    *alive_ = false;
+    lifetime_.end();
     cancelTimer();
     firstTimerErrorAt.reset();
     isErrorPopupShown = false;
@@ -172,9 +172,9 @@ Task<std::optional<TaskResponse>> ServiceTerminals::pollSubscribeUntilSuccess(Ta
 Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(bool isShowDefaultErrors,
                                                                   bool restartTimerOnSuccess,
                                                                   QString source) {
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     const QString deviceName = co_await di.get<ServiceDevice>()->getDeviceName();
-    if (!*alive) co_return std::nullopt;
+    if (!alive) co_return std::nullopt;
     auto marks = connectionMarks();
     const auto& root = di.get<ServicePayloads>()->rootPayload();
     if (!root) {
@@ -198,15 +198,15 @@ Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(bool isShowDef
     }
     if (failure) {
         marks->markSubscribeError(errorText(failure), source);
-        if (restartTimerOnSuccess && *alive) startSubscriptionTimer();
+        if (restartTimerOnSuccess && alive) startSubscriptionTimer();
         std::rethrow_exception(failure);
     }
-    if (!*alive) co_return std::nullopt;
+    if (!alive) co_return std::nullopt;
     logI(QStringLiteral("sendSubscribe[") + source + QStringLiteral("] задача создана taskId[") +
          created->id + QStringLiteral("] status[") + QString::number(created->status) + QStringLiteral("]"));
 
     const auto confirmed = co_await pollSubscribeUntilSuccess(*created);
-    if (!*alive) co_return confirmed;
+    if (!alive) co_return confirmed;
     if (!confirmed) {
         const QString reason =
             QStringLiteral("status=1 не получен taskId[") + created->id + QStringLiteral("]");
@@ -231,10 +231,9 @@ void ServiceTerminals::cancelTimer() {
 
 void ServiceTerminals::scheduleCheck(std::chrono::milliseconds delay) {
     cancelTimer();
-    std::weak_ptr<bool> alive = alive_;
+    const auto alive = lifetime_.guard();
     subscriptionTimer_ = Clock::instance().singleShot(delay, [this, alive] {
-        const auto live = alive.lock();
-        if (!live || !*live) return;
+        if (!alive) return;
         [[maybe_unused]] auto check = onSubscriptionTimerFire();
     });
 }
@@ -248,7 +247,7 @@ void ServiceTerminals::startSubscriptionTimer() {
 }
 
 Task<void> ServiceTerminals::onSubscriptionTimerFire() {
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     if (!connectData) {
         logI(QStringLiteral("_onSubscriptionTimerFire: connectData == null, полный reconnect"));
         co_await reconnectAll();
@@ -268,7 +267,7 @@ Task<void> ServiceTerminals::onSubscriptionTimerFire() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
     if (!failure) {
         startSubscriptionTimer();
         co_return;
@@ -306,7 +305,7 @@ void ServiceTerminals::handleSubscriptionTimerError(std::exception_ptr error) {
 
 Task<void> ServiceTerminals::showSubscriptionErrorPopup(std::exception_ptr error) {
     if (isErrorPopupShown) co_return;
-    auto alive = alive_;
+    const auto alive = lifetime_.guard();
     auto presenter = alertPresenter();
     if (!presenter->hasContext()) {
         logE(QStringLiteral("Не удалось показать popup: отсутствует контекст"));
@@ -315,17 +314,15 @@ Task<void> ServiceTerminals::showSubscriptionErrorPopup(std::exception_ptr error
     }
     isErrorPopupShown = true;
     cancelTimer();  // no check is scheduled while the alert is open
-    std::weak_ptr<bool> weak = alive_;
-    auto retry = [this, weak] {
-        const auto live = weak.lock();
-        if (!live || !*live) return;
+    auto retry = [this, alive] {
+        if (!alive) return;
         [[maybe_unused]] auto check = onSubscriptionTimerFire();
     };
     try {
         co_await presenter->showAlert(AlertPresenter::errorRetry(errorText(error), retry, false));
     } catch (...) {
     }
-    if (*alive) isErrorPopupShown = false;
+    if (alive) isErrorPopupShown = false;
 }
 
 void ServiceTerminals::updateConfig(const TerminalConfigData& data) {

@@ -10,6 +10,7 @@
 #include "app/models/tasks.h"
 #include "support/utils/async.h"
 #include "support/utils/clock.h"
+#include "support/utils/lifetime.h"
 
 // The display's own terminal id, connect, the subscription and its timer, the terminal settings.
 class ServiceTerminals {
@@ -62,7 +63,7 @@ private:
     void cancelTimer();
 
     std::optional<Clock::Timer> subscriptionTimer_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 // "2024-05-01T12:00:00.000+03:00" in local time, or "null".

@@ -36,6 +36,15 @@ TEST(Lifetime, EveryGuardTurnsFalseWhenTheLifetimeEnds) {
     EXPECT_FALSE(callback());
 }
 
+// A destructor ends the Lifetime before its own work, which may resume the callbacks.
+TEST(Lifetime, EndTurnsEveryGuardFalseAtOnce) {
+    Lifetime lifetime;
+    const auto guard = lifetime.guard();
+    lifetime.end();
+    EXPECT_FALSE(guard);
+    EXPECT_FALSE(lifetime.guard());
+}
+
 TEST(Lifetime, ACoroutineResumedAfterItsOwnerEndedLeavesItAlone) {
     Completer<> signal;
     QStringList log;
