@@ -14,6 +14,7 @@
 #include "support/libs/rest/request_ui.h"
 #include "support/libs/rest/response_details.h"
 #include "support/utils/async.h"
+#include "support/utils/lifetime.h"
 #include "support/utils/stack_trace.h"
 
 namespace request_base_detail {
@@ -34,7 +35,7 @@ public:
 
     // `call` is already running (tasks start eagerly); its outcome is awaited by `send`.
     RequestBase(std::shared_ptr<RequestExceptionMapperBase> mapper, Task<T> call)
-        : mapper_(std::move(mapper)), alive_(std::make_shared<bool>(true)) {
+        : mapper_(std::move(mapper)) {
         async_detail::forward(std::move(call), outcome_);
         display_ = [](const std::optional<QString>& text) {
             if (text) request_base_detail::showErrorToast(*text);
@@ -111,9 +112,8 @@ public:
     void showProgress() {
         hideProgress();
         if (!isProgress_ || !di.isRegistered<RequestProgress>()) return;
-        std::weak_ptr<bool> alive = alive_;
-        progressKey_ = di.get<RequestProgress>()->show(isCancelable_, [alive, this] {
-            if (alive.lock()) cancel();
+        progressKey_ = di.get<RequestProgress>()->show(isCancelable_, [alive = lifetime_.guard(), this] {
+            if (alive) cancel();
         });
     }
 
@@ -254,7 +254,6 @@ private:
 
     std::shared_ptr<RequestExceptionMapperBase> mapper_;
     Completer<T> outcome_;
-    std::shared_ptr<bool> alive_;
     bool isCancelled_ = false;
     bool isErrorShown_ = false;
     bool isProgress_ = false;
@@ -266,4 +265,5 @@ private:
     std::vector<ErrorExecutor<RequestError>> unhandledExecutors_;
     std::vector<ErrorExecutor<RequestException>> apiExecutors_;
     std::vector<ErrorExecutor<RequestError>> networkExecutors_;
+    Lifetime lifetime_;
 };
