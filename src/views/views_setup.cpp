@@ -6,7 +6,7 @@
 #include "views/views_qml.h"
 #include "views/widgets/widget_alert.h"
 #include "views/widgets/widget_alert_presenter.h"
-#include "views/widgets/widget_general_dialog.h"
+#include "views/widgets/widget_general_dialog_model.h"
 
 std::vector<AppRoute> viewsRoutes() {
     using Transition = ToolsRoute::Transition;

@@ -5,9 +5,9 @@
 #include "app/singletons/text_style_value.h"
 #include "promo_services.h"
 #include "ui/ui_fixture.h"
-#include "views/promo/text_fitting.h"
 #include "views/promo/widget_promo_name_model.h"
 #include "views/views_qml.h"
+#include "views/widgets/text_fitting.h"
 
 namespace {
 class PromoNameTest : public RootFrameTest {

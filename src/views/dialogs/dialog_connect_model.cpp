@@ -17,7 +17,7 @@
 #include "views/dialogs/dialog_status.h"
 #include "views/widgets/designed/widget_app_button_model.h"
 #include "views/widgets/widget_alert.h"
-#include "views/widgets/widget_general_dialog.h"
+#include "views/widgets/widget_general_dialog_model.h"
 
 Task<void> DialogConnectModel::show(bool isCancelable) {
     co_await WidgetGeneralDialog::show(DialogRoutes::mainNavigator(), routeName, {}, isCancelable);

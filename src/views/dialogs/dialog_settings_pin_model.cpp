@@ -11,7 +11,7 @@
 #include "support/libs/logger/logger.h"
 #include "views/dialogs/dialog_routes.h"
 #include "views/widgets/widget_alert.h"
-#include "views/widgets/widget_general_dialog.h"
+#include "views/widgets/widget_general_dialog_model.h"
 
 Task<bool> DialogSettingsPinModel::show() {
     const RouteResult result =

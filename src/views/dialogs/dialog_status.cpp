@@ -8,7 +8,7 @@
 #include "views/dialogs/dialog_connect_model.h"
 #include "views/dialogs/dialog_routes.h"
 #include "views/widgets/widget_alert.h"
-#include "views/widgets/widget_general_dialog.h"
+#include "views/widgets/widget_general_dialog_model.h"
 
 namespace DialogStatus {
 namespace {

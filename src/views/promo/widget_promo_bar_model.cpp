@@ -8,7 +8,7 @@
 #include "app/services/service_display_scale.h"
 #include "platform/image_cache.h"
 #include "views/promo/promo_items.h"
-#include "views/promo/rounded_image_provider.h"
+#include "views/widgets/rounded_image_provider.h"
 
 WidgetPromoBarModel::WidgetPromoBarModel(QObject* parent) : DesignedViewModel(parent) {
     pager_.setAdvancesSingleItem(false);

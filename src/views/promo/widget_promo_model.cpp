@@ -7,7 +7,7 @@
 #include "support/libs/logger/logger.h"
 #include "support/tools/tools_event_bus.h"
 #include "views/promo/promo_items.h"
-#include "views/promo/rounded_image_provider.h"
+#include "views/widgets/rounded_image_provider.h"
 
 using namespace std::chrono_literals;
 

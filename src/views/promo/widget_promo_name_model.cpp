@@ -5,7 +5,7 @@
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/libs/zarvin_core/tools/tools_rich_text.h"
 #include "app/models/app_context.h"
-#include "views/promo/text_fitting.h"
+#include "views/widgets/text_fitting.h"
 
 WidgetPromoNameModel::WidgetPromoNameModel(QObject* parent) : DesignedViewModel(parent) {}
 

@@ -10,8 +10,8 @@
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/tools/tools_event_bus.h"
 #include "views/promo/promo_items.h"
-#include "views/promo/rounded_image_provider.h"
-#include "views/promo/text_fitting.h"
+#include "views/widgets/rounded_image_provider.h"
+#include "views/widgets/text_fitting.h"
 
 namespace {
 const QString kNoBreak = QStringLiteral("\u00A0");

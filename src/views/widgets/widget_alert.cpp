@@ -10,7 +10,7 @@
 #include "support/libs/logger/logger.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/utils/utils_timer.h"
-#include "views/widgets/widget_general_dialog.h"
+#include "views/widgets/widget_general_dialog_model.h"
 
 using namespace std::chrono_literals;
 

@@ -3,8 +3,8 @@
 
 #include "app/tools/tools_mapper_decimal.h"
 #include "view_model_fixture.h"
-#include "views/order/widget_order.h"
-#include "views/order/widget_order_summary.h"
+#include "views/order/widget_order_model.h"
+#include "views/order/widget_order_summary_model.h"
 #include "views/widgets/widget_animated_counter_model.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "app/models/events.h"
 #include "support/tools/tinted_icon_provider.h"
 #include "view_model_fixture.h"
-#include "views/home/widget_anonym.h"
-#include "views/home/widget_client.h"
-#include "views/home/widget_idle.h"
-#include "views/home/widget_profile_image.h"
-#include "views/order/dialog_payment.h"
+#include "views/home/widget_anonym_model.h"
+#include "views/home/widget_client_model.h"
+#include "views/home/widget_idle_model.h"
+#include "views/home/widget_profile_image_model.h"
+#include "views/order/dialog_payment_model.h"
 #include "virtual_clock.h"
 
 using namespace std::chrono_literals;

@@ -5,10 +5,10 @@
 
 #include "promo_services.h"
 #include "views/promo/promo_items.h"
-#include "views/promo/text_fitting.h"
 #include "views/promo/widget_promo_bar_model.h"
 #include "views/promo/widget_promo_name_model.h"
 #include "views/recommendation/widget_recommendation_model.h"
+#include "views/widgets/text_fitting.h"
 #include "virtual_clock.h"
 
 using namespace std::chrono_literals;

@@ -1,4 +1,4 @@
-#include "views/order/widget_order.h"
+#include "views/order/widget_order_model.h"
 
 #include "app/app_translates.h"
 #include "app/models/promotion_visibility.h"

@@ -6,6 +6,7 @@
 #include <QColor>
 
 #include "views/order/widget_order_item.h"
+#include "views/order/widget_order_item_price_width_controller.h"
 #include "views/widgets/context_view_model.h"
 
 // The order lines for the list: one entry per line, its rows as maps (kind, indent, size, name,

@@ -1,4 +1,4 @@
-#include "views/widgets/widget_general_dialog.h"
+#include "views/widgets/widget_general_dialog_model.h"
 
 #include "app/app_routes.h"
 #include "app/libs/extensions/num_extensions.h"

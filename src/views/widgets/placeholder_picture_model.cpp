@@ -1,8 +1,8 @@
-#include "views/promo/placeholder_picture_model.h"
+#include "views/widgets/placeholder_picture_model.h"
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "views/promo/promo_items.h"
-#include "views/promo/rounded_image_provider.h"
+#include "views/widgets/rounded_image_provider.h"
 
 struct PlaceholderPictureModel::Source : PromoItems::PlaceholderSource {};
 

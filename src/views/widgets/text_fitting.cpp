@@ -1,4 +1,4 @@
-#include "views/promo/text_fitting.h"
+#include "views/widgets/text_fitting.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>

@@ -1,4 +1,4 @@
-#include "views/promo/rounded_image_provider.h"
+#include "views/widgets/rounded_image_provider.h"
 
 #include <QCoreApplication>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "views/order/widget_order_summary.h"
+#include "views/order/widget_order_summary_model.h"
 
 #include "app/app_translates.h"
 #include "app/tools/tools_mapper_decimal.h"

@@ -1,4 +1,4 @@
-#include "views/order/dialog_payment.h"
+#include "views/order/dialog_payment_model.h"
 
 #include "app/app_translates.h"
 #include "app/libs/extensions/num_extensions.h"

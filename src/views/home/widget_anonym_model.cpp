@@ -1,4 +1,4 @@
-#include "views/home/widget_anonym.h"
+#include "views/home/widget_anonym_model.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "views/home/widget_profile_image.h"
+#include "views/home/widget_profile_image_model.h"
 
 #include "app/libs/extensions/link_tools.h"
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
-#include "views/promo/rounded_image_provider.h"
+#include "views/widgets/rounded_image_provider.h"
 
 namespace {
 const QString kDefaultAsset = QStringLiteral("assets/images/profile_male.svg");

@@ -1,4 +1,4 @@
-#include "views/home/widget_idle.h"
+#include "views/home/widget_idle_model.h"
 
 #include <QImageReader>
 #include <QNetworkAccessManager>

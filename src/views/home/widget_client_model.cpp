@@ -1,4 +1,4 @@
-#include "views/home/widget_client.h"
+#include "views/home/widget_client_model.h"
 
 #include "app/app_translates.h"
 #include "app/libs/extensions/upper_case_extension.h"
