@@ -82,6 +82,9 @@ void XSession::stop() {
 
 QProcessEnvironment XSession::environment(QProcessEnvironment base) const {
     base.insert(QStringLiteral("DISPLAY"), display_);
+    // No session bus on this server: without an address libdbus would try to start one for the
+    // display (dbus-launch) and, when that fails, leak its read buffer.
+    base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     return base;
 }
 

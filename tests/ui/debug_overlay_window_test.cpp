@@ -22,10 +22,6 @@ bool onPrivateX() {
 // test runs again in a child of this program, in a real window on a private Xvfb, where xdotool
 // moves the pointer. Passes when the child passes; skipped without Xvfb or xdotool.
 void runOnPrivateX() {
-#if __has_feature(address_sanitizer)
-    // The child on xcb fails under the sanitizers (not yet traced); the default build runs it.
-    GTEST_SKIP() << "not run under the sanitizers";
-#endif
     for (const char* tool : {"Xvfb", "xdotool"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << "needs " << tool;
@@ -36,6 +32,10 @@ void runOnPrivateX() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment environment = x.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Pointer delivery does not depend on the renderer, and the software one runs no GL driver:
+    // under the sanitizers Mesa's JIT deadlocks their unwinder (libgcc's lock, taken again from
+    // malloc), and the leak checker cannot trace Mesa's memory once its driver is unloaded.
+    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     environment.insert(QString::fromLatin1(kOnPrivateX), QStringLiteral("1"));
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -43,7 +43,8 @@ void runOnPrivateX() {
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=%1.%2")
                      .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the run on the X server did not end";
+    ASSERT_TRUE(child.waitForFinished(120000))
+        << "the run on the X server did not end: " << child.readAll().toStdString();
     const std::string output = child.readAll().toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;

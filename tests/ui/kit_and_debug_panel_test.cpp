@@ -1,4 +1,5 @@
 #include <QJSEngine>
+#include <memory>
 
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
@@ -149,16 +150,12 @@ TEST_F(KitAndDebugPanel, AFailureAfterTheButtonWentStillPassesOn) {
 // One tap on the back arrow, by finger or by mouse, on the arrow or beside it in its circle, pops the
 // panel and nothing below it.
 TEST_F(KitAndDebugPanel, TheBackArrowClosesOnlyThePanel) {
-#if __has_feature(address_sanitizer)
-    // Fails under the sanitizers (a pending load outlives the test; not yet traced); the default build runs
-    // it.
-    GTEST_SKIP() << "not run under the sanitizers";
-#endif
     auto* navigator = AppUi::navigatorKey();
     push(fixturePage("TestPage.qml"));
     const int below = navigator->count();
     ASSERT_EQ(below, 2);
-    QPointingDevice* finger = QTest::createTouchDevice();
+    // The caller owns the device; it unregisters itself when deleted.
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
     struct Case {
         const char* name;
         bool touch;
@@ -175,8 +172,8 @@ TEST_F(KitAndDebugPanel, TheBackArrowClosesOnlyThePanel) {
         const QPoint at =
             back->mapToScene(QPointF(back->width() * c.at.x(), back->height() * c.at.y())).toPoint();
         if (c.touch) {
-            QTest::touchEvent(window(), finger).press(0, at, window());
-            QTest::touchEvent(window(), finger).release(0, at, window());
+            QTest::touchEvent(window(), finger.get()).press(0, at, window());
+            QTest::touchEvent(window(), finger.get()).release(0, at, window());
         } else {
             QTest::mouseClick(window(), Qt::LeftButton, {}, at);
         }
@@ -190,11 +187,6 @@ TEST_F(KitAndDebugPanel, TheBackArrowClosesOnlyThePanel) {
 
 // "Загрузить конфиг" stays busy while the configuration loads.
 TEST_F(KitAndDebugPanel, TheConfigurationLoadKeepsItsButtonBusyUntilItEnds) {
-#if __has_feature(address_sanitizer)
-    // Fails under the sanitizers (a pending load outlives the test; not yet traced); the default build runs
-    // it.
-    GTEST_SKIP() << "not run under the sanitizers";
-#endif
     if (!di.isRegistered<Config>())
         di.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings{}));
     FakeHttpPeer peer;

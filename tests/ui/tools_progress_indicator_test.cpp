@@ -25,12 +25,12 @@ TEST(ToolsProgressIndicator, OneRouteForAllRequestsGoingHideDelayAfterTheLast) {
     EXPECT_EQ(o.outer().routeNames(), (QStringList{"/", "ToolsProgressIndicatorRoute"}));
     EXPECT_FALSE(route->opaque());
 
-    spawn(o.indicator.hide(first));
+    o.indicator.hide(first);
     o.clock.advance(100ms);
     EXPECT_EQ(o.indicator.shownRoute(), route);
     EXPECT_EQ(o.outer().count(), 2);
 
-    spawn(o.indicator.hide(second));
+    o.indicator.hide(second);
     o.clock.advance(99ms);
     EXPECT_EQ(o.outer().count(), 2);
     o.clock.advance(1ms);
@@ -42,13 +42,13 @@ TEST(ToolsProgressIndicator, AShowWithinTheHideDelayKeepsTheSameRoute) {
     Overlay o;
     const auto first = o.indicator.show();
     ToolsRoute* route = o.indicator.shownRoute();
-    spawn(o.indicator.hide(first));
+    o.indicator.hide(first);
     o.clock.advance(60ms);
     const auto second = o.indicator.show();
     o.clock.advance(40ms);
     EXPECT_EQ(o.indicator.shownRoute(), route);
     EXPECT_EQ(o.outer().count(), 2);
-    spawn(o.indicator.hide(second));
+    o.indicator.hide(second);
     o.clock.advance(100ms);
     EXPECT_EQ(o.outer().count(), 1);
 }
@@ -87,7 +87,7 @@ TEST(ToolsProgressIndicator, ANonCancellableOldestRequestBlocksTheBackAction) {
     EXPECT_EQ(o.indicator.pending().size(), 2u);
 
     // Once the blocking one is gone, the next oldest may be cancelled.
-    spawn(o.indicator.hide(blocking));
+    o.indicator.hide(blocking);
     o.clock.advance(100ms);
     o.outer().back(route);
     EXPECT_EQ(cancels, 1);
@@ -105,10 +105,20 @@ TEST(ToolsProgressIndicator, AShowBeforeTheFrameWaitsForTheNextUpdate) {
     EXPECT_EQ(outer->count(), 1);
 
     // A hide of a key that is not pending still updates the overlay.
-    spawn(indicator.hide(12345));
+    indicator.hide(12345);
     clock.advance(100ms);
     EXPECT_NE(indicator.shownRoute(), nullptr);
     EXPECT_EQ(outer->count(), 2);
+}
+
+// A hide still in its delay ends with the indicator: nothing of it is left waiting on a clock that
+// will not reach the delay's end (the sanitizer build's leak checker sees what is).
+TEST(ToolsProgressIndicator, AHideInItsDelayEndsWithTheIndicator) {
+    auto o = std::make_unique<Overlay>();
+    o->indicator.hide(o->indicator.show());
+    o->clock.advance(99ms);
+    EXPECT_EQ(o->indicator.pending().size(), 1u);
+    o.reset();
 }
 
 TEST(ToolsProgressIndicator, TheLookIsReadForEachNewRoute) {

@@ -28,9 +28,7 @@ public:
     QString show(bool isCancelable, std::function<void()> onCancel) override {
         return QString::number(di.get<ToolsProgressIndicator>()->show(isCancelable, std::move(onCancel)));
     }
-    void hide(const QString& key) override {
-        spawn(di.get<ToolsProgressIndicator>()->hide(key.toULongLong()));
-    }
+    void hide(const QString& key) override { di.get<ToolsProgressIndicator>()->hide(key.toULongLong()); }
 };
 
 class ToastRequestToasts : public RequestToasts {

@@ -31,12 +31,12 @@ ToolsProgressIndicator::RequestKey ToolsProgressIndicator::show(bool isCancelabl
     return key;
 }
 
-Task<void> ToolsProgressIndicator::hide(RequestKey key) {
-    QPointer<ToolsProgressIndicator> self(this);
-    co_await sleepFor(hideDelay);
-    if (!self) co_return;
-    std::erase_if(pending_, [key](const DialogParams& params) { return params.key == key; });
-    update();
+void ToolsProgressIndicator::hide(RequestKey key) {
+    std::erase_if(hiding_, [](const Clock::Timer& timer) { return !timer.isActive(); });
+    hiding_.push_back(Clock::instance().singleShot(hideDelay, [this, key] {
+        std::erase_if(pending_, [key](const DialogParams& params) { return params.key == key; });
+        update();
+    }));
 }
 
 void ToolsProgressIndicator::update() {
@@ -62,6 +62,6 @@ void ToolsProgressIndicator::onBack() {
     // The route itself stays until its last request has been hidden.
     if (pending_.empty() || !pending_.front().isCancelable) return;
     const DialogParams oldest = pending_.front();
-    spawn(hide(oldest.key));
+    hide(oldest.key);
     if (oldest.onCancel) oldest.onCancel();
 }

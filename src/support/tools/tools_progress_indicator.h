@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/tools/tools_navigator.h"
-#include "support/utils/async.h"
+#include "support/utils/clock.h"
 
 // The full-screen progress overlay: up while at least one piece of work asked for it. It lives on
 // the outer frame's own navigator, so it stands above everything, dialogs included.
@@ -41,7 +41,7 @@ public:
     // Adds a request and returns its key at once.
     RequestKey show(bool isCancelable = true, std::function<void()> onCancel = {});
     // After the hide delay, drops every pending request with the key; the overlay goes with the last.
-    Task<void> hide(RequestKey key);
+    void hide(RequestKey key);
 
     void setLook(Look look) { look_ = std::move(look); }
     static RoutePage defaultLook();
@@ -55,6 +55,8 @@ private:
 
     std::unique_ptr<ToolsNavigator> navigator_;
     std::vector<DialogParams> pending_;
+    // The hide delays under way: they end with the indicator, not after it.
+    std::vector<Clock::Timer> hiding_;
     QPointer<ToolsRoute> route_;
     Look look_ = &ToolsProgressIndicator::defaultLook;
     RequestKey nextKey_ = 1;

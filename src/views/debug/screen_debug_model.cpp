@@ -181,10 +181,10 @@ Task<void> ScreenDebugModel::loadBuildConfig(QString url, QString secret, QPoint
     try {
         BuildConfig config = co_await di.get<ServiceZarvinBuildConfig>()->fetchFromBackEnd(secret, url);
         hidden = true;
-        spawn(progress->hide(key));
+        progress->hide(key);
         commitLoadedConfig(url, secret, std::move(config));
     } catch (const std::exception& error) {
-        if (!hidden) spawn(progress->hide(key));
+        if (!hidden) progress->hide(key);
         logE(QStringLiteral("Failed update build config"), error);
         di.get<ToolsToast>()->showError(loadFailedMessage);
         co_return;
