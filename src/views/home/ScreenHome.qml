@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Lumeno.App
-import Lumeno.Support
 import Lumeno.Views
 
 // The home screen: the idle slideshow alone, or the card column, the order column and the payment
@@ -14,26 +14,24 @@ Item {
         id: home
     }
 
-    Loader {
-        anchors.fill: parent
-        active: home.showIdle
-        sourceComponent: WidgetIdle {}
+    // Repeaters of one item or none stand for Loaders: the Loader of Qt 6.4 cannot create the bound
+    // components of this file. Sized as they are made, as a Loader sizes its item: a list laid out
+    // at width 0 would build its pages without end.
+    Repeater {
+        model: home.showIdle ? 1 : 0
+        delegate: WidgetIdle { width: screen.width; height: screen.height }
     }
 
     // Built only while shown: the slideshow comes alone, so the order view, the pager and the
     // payment overlay do not rebuild behind it on every context.
-    Loader {
+    Repeater {
         objectName: "homeMainLayout"
-        anchors.fill: parent
-        active: !home.showIdle
-        sourceComponent: mainLayout
-    }
+        model: home.showIdle ? 0 : 1
 
-    Component {
-        id: mainLayout
-
-        ZarvinDebugOverlay {
+        delegate: ZarvinDebugOverlay {
             objectName: "homeDebugOverlay"
+            width: screen.width
+            height: screen.height
             debugTap: function() { return home.debugPayload() }
 
             WidgetAppScaffold {
@@ -61,26 +59,41 @@ Item {
                             anchors.bottomMargin: Design.h(20)
                             spacing: Design.h(20)
 
-                            Loader {
+                            // The card's slot, sized as a Loader sizes its item: it keeps its place
+                            // (and the spacing after it) in the column while the card is hidden.
+                            Item {
+                                id: card
+                                property Item item: null
                                 Layout.fillWidth: true
                                 Layout.leftMargin: Design.w(20)
                                 Layout.rightMargin: Design.w(20)
-                                sourceComponent: home.hasClient ? clientCard : anonymCard
+                                implicitHeight: item ? item.implicitHeight : 0
+                                Repeater {
+                                    model: home.hasClient ? 1 : 0
+                                    delegate: WidgetClient { width: card.width; height: card.height }
+                                    onItemAdded: (index, item) => card.item = item
+                                }
+                                Repeater {
+                                    model: home.hasClient ? 0 : 1
+                                    delegate: WidgetAnonym { width: card.width; height: card.height }
+                                    onItemAdded: (index, item) => card.item = item
+                                }
                             }
                             Item {
+                                id: promoArea
                                 objectName: "homePromoArea"
                                 Layout.fillWidth: true
                                 Layout.fillHeight: true
 
-                                Loader {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    anchors.bottom: parent.bottom
-                                    width: parent.width
-                                    height: parent.height
-                                    // Made once the column has laid it out: the pager's pages are as
-                                    // wide as the pager, and at width 0 it would build them without end.
-                                    active: home.showPromoBar && width > 0 && height > 0
-                                    sourceComponent: WidgetPromoBar {
+                                // Made once the column has laid it out: the pager's pages are as
+                                // wide as the pager, and at width 0 it would build them without end.
+                                Repeater {
+                                    model: home.showPromoBar && promoArea.width > 0 && promoArea.height > 0 ? 1 : 0
+                                    delegate: WidgetPromoBar {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        anchors.bottom: parent.bottom
+                                        width: promoArea.width
+                                        height: promoArea.height
                                         promotions: home.promotions
                                         recommendations: home.recommendations
                                     }
@@ -99,10 +112,9 @@ Item {
                     }
                 }
 
-                Loader {
-                    anchors.fill: parent
-                    active: home.showPayment
-                    sourceComponent: DialogPayment {}
+                Repeater {
+                    model: home.showPayment ? 1 : 0
+                    delegate: DialogPayment { width: scaffold.width; height: scaffold.height }
                 }
 
                 TapHandler {
@@ -111,7 +123,4 @@ Item {
             }
         }
     }
-
-    Component { id: anonymCard; WidgetAnonym {} }
-    Component { id: clientCard; WidgetClient {} }
 }

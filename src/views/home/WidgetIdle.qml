@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lumeno.App
-import Lumeno.Support
 import Lumeno.Views
 
 // The idle slideshow: the greeting images on an endless pager, a page indicator at the bottom.
@@ -42,7 +42,8 @@ Rectangle {
                     source: page.url
                     fillMode: Image.PreserveAspectCrop
                     // Decoded at the page's size: the slide then moves without scaling at every frame.
-                    sourceSize: Qt.size(page.width, page.height)
+                    sourceSize.width: Math.round(page.width)
+                    sourceSize.height: Math.round(page.height)
                     asynchronous: true
                     onStatusChanged: if (status === Image.Error) vm.imageFailed(page.url)
                 }

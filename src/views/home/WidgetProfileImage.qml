@@ -1,5 +1,4 @@
 import QtQuick
-import Lumeno.App
 import Lumeno.Views
 
 // The client's photo in a circle, or a placeholder while it is missing, loading or failed. Both
@@ -22,7 +21,8 @@ Item {
         Image {
             anchors.fill: parent
             source: vm.placeholderSource
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: Math.round(width)
+            sourceSize.height: Math.round(height)
             asynchronous: true
         }
     }
@@ -31,7 +31,8 @@ Item {
         objectName: "profilePhoto"
         anchors.fill: parent
         source: vm.photoSource
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: Math.round(width)
+        sourceSize.height: Math.round(height)
         asynchronous: true
         visible: root.photoShown
     }

@@ -33,10 +33,11 @@ Item {
         controller.checkWidth(cell.width)
     }
 
-    // Measured after the frame that laid it out.
-    Component.onCompleted: Qt.callLater(() => { if (cell) cell.measure(false) })
+    // Measured after the frame that laid it out. Qt 6.4 describes Qt.callLater as a property, which
+    // the linter takes for a type fault.
+    Component.onCompleted: Qt.callLater(() => { if (cell) cell.measure(false) }) // qmllint disable type
     Connections {
         target: cell.controller
-        function onGenerationChanged() { Qt.callLater(() => { if (cell) cell.measure(true) }) }
+        function onGenerationChanged() { Qt.callLater(() => { if (cell) cell.measure(true) }) } // qmllint disable type
     }
 }

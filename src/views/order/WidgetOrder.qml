@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lumeno.App
 import Lumeno.Views
@@ -15,7 +16,8 @@ Item {
     WidgetOrderModel {
         id: vm
         showServiceIcons: root.showServiceIcons
-        onScrollToEndRequested: Qt.callLater(list.scrollToEnd)
+        // Qt 6.4 describes Qt.callLater as a property, which the linter takes for a type fault.
+        onScrollToEndRequested: Qt.callLater(list.scrollToEnd) // qmllint disable type
     }
 
     Rectangle {
@@ -117,81 +119,81 @@ Item {
                 }
                 Repeater {
                     model: line.rows
-                    delegate: Loader {
+                    // A slot as high as its row; a gap has no item. Repeaters of one item or none
+                    // stand for Loaders: the Loader of Qt 6.4 cannot create the bound components of
+                    // this file.
+                    delegate: Item {
+                        id: slot
                         required property var modelData
+                        readonly property string kind: modelData.kind
                         x: Design.w(modelData.indent)
                         width: line.width - x
-                        sourceComponent: modelData.kind === "gap" ? gapRow
-                                       : modelData.kind === "divider" ? dividerRow
-                                       : modelData.kind === "heading" ? headingRow : itemRow
-                        property var row: modelData
-                    }
-                }
-            }
-        }
+                        height: kind === "gap" ? Design.h(modelData.size) : childrenRect.height
 
-        Component {
-            id: gapRow
-            Item { height: Design.h(parent ? parent.row.size : 0) }
-        }
-        Component {
-            id: dividerRow
-            WidgetAppDivider {}
-        }
-        Component {
-            id: headingRow
-            Row {
-                spacing: Design.h(30)
-                OrderText {
-                    id: heading
-                    text: vm.modifiersTitle
-                    textStyle: vm.headingStyle
-                    color: vm.headingColor
-                }
-                WidgetAppDivider {
-                    anchors.bottom: heading.bottom
-                    width: parent.width - heading.width - parent.spacing
-                    thickness: vm.modifierDividerThickness
-                    color: vm.modifierDividerColor
-                }
-            }
-        }
-        Component {
-            id: itemRow
-            Item {
-                id: item
-                readonly property var row: parent.row
-                implicitHeight: Math.max(name.implicitHeight, price.implicitHeight) + Design.h(row.size)
-                OrderText {
-                    id: name
-                    y: Design.h(item.row.size)
-                    width: parent.width - (item.row.hasPrice ? price.width + quantity.width + Design.w(20) : 0)
-                    text: item.row.name
-                    wrapMode: Text.Wrap
-                    textStyle: vm.nameStyle
-                    color: vm.nameColor
-                }
-                OrderText {
-                    id: quantity
-                    visible: item.row.hasPrice
-                    y: Design.h(item.row.size)
-                    anchors.right: price.left
-                    anchors.rightMargin: Design.w(10)
-                    text: item.row.quantity
-                    textStyle: vm.amountStyle
-                    color: item.row.quantityColor
-                }
-                OrderPriceCell {
-                    id: price
-                    visible: item.row.hasPrice
-                    y: Design.h(item.row.size)
-                    anchors.right: parent.right
-                    amount: item.row.amount
-                    textStyle: vm.amountStyle
-                    amountColor: item.row.amountColor
-                    currencyColor: vm.nameColor
-                    controller: vm.priceWidth
-                    measured: item.row.hasPrice
+                        Repeater {
+                            model: slot.kind === "divider" ? 1 : 0
+                            delegate: WidgetAppDivider { width: slot.width }
+                        }
+                        Repeater {
+                            model: slot.kind === "heading" ? 1 : 0
+                            delegate: Row {
+                                width: slot.width
+                                spacing: Design.h(30)
+                                OrderText {
+                                    id: heading
+                                    text: vm.modifiersTitle
+                                    textStyle: vm.headingStyle
+                                    color: vm.headingColor
+                                }
+                                WidgetAppDivider {
+                                    anchors.bottom: heading.bottom
+                                    width: parent.width - heading.width - parent.spacing
+                                    thickness: vm.modifierDividerThickness
+                                    color: vm.modifierDividerColor
+                                }
+                            }
+                        }
+                        Repeater {
+                            model: slot.kind === "product" || slot.kind === "modifier" ? 1 : 0
+                            delegate: Item {
+                                id: item
+                                width: slot.width
+                                readonly property var row: slot.modelData
+                                implicitHeight: Math.max(name.implicitHeight, price.implicitHeight) + Design.h(row.size)
+                                OrderText {
+                                    id: name
+                                    y: Design.h(item.row.size)
+                                    width: parent.width - (item.row.hasPrice ? price.width + quantity.width + Design.w(20) : 0)
+                                    text: item.row.name
+                                    wrapMode: Text.Wrap
+                                    textStyle: vm.nameStyle
+                                    color: vm.nameColor
+                                }
+                                OrderText {
+                                    id: quantity
+                                    visible: item.row.hasPrice
+                                    y: Design.h(item.row.size)
+                                    anchors.right: price.left
+                                    anchors.rightMargin: Design.w(10)
+                                    text: item.row.quantity
+                                    textStyle: vm.amountStyle
+                                    color: item.row.quantityColor
+                                }
+                                OrderPriceCell {
+                                    id: price
+                                    visible: item.row.hasPrice
+                                    y: Design.h(item.row.size)
+                                    anchors.right: parent.right
+                                    amount: item.row.amount
+                                    textStyle: vm.amountStyle
+                                    amountColor: item.row.amountColor
+                                    currencyColor: vm.nameColor
+                                    controller: vm.priceWidth
+                                    measured: item.row.hasPrice
+                                }
+                            }
+                        }
+                    }
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lumeno.App
 import Lumeno.Views
@@ -9,7 +10,9 @@ Column {
     WidgetOrderSummaryModel { id: vm }
 
     component Label: OrderText {
-        width: parent.width - (parent.valueWidth ?? 0)
+        // The width of the value beside it.
+        required property real valueWidth
+        width: parent.width - valueWidth
         textStyle: vm.labelStyle
         color: vm.textColor
         elide: Text.ElideRight
@@ -29,8 +32,7 @@ Column {
 
     Row {
         width: root.width - Design.w(5); height: Design.h(20)
-        readonly property real valueWidth: sumValue.width
-        Label { text: vm.sumLabel }
+        Label { text: vm.sumLabel; valueWidth: sumValue.width }
         OrderText {
             id: sumValue
             anchors.verticalCenter: parent.verticalCenter
@@ -42,8 +44,7 @@ Column {
     Divider {}
     Row {
         width: root.width - Design.w(5); height: Design.h(20)
-        readonly property real valueWidth: discount.width + currency.width
-        Label { text: vm.discountLabel }
+        Label { text: vm.discountLabel; valueWidth: discount.width + currency.width }
         WidgetAnimatedCounter {
             id: discount
             objectName: "discountValue"
@@ -67,8 +68,7 @@ Column {
     Divider { gap: Design.h(20) }
     Row {
         width: root.width - Design.w(5); height: Design.h(20)
-        readonly property real valueWidth: points.width
-        Label { text: vm.pointsLabel }
+        Label { text: vm.pointsLabel; valueWidth: points.width }
         OrderText {
             id: points
             anchors.verticalCenter: parent.verticalCenter
@@ -80,9 +80,9 @@ Column {
     Divider {}
     Row {
         width: root.width
-        readonly property real valueWidth: total.width
         Label {
             text: vm.totalLabel
+            valueWidth: total.width
             textStyle: vm.totalLabelStyle
         }
         WidgetAnimatedCounter {
