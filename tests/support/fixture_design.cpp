@@ -3,7 +3,6 @@
 #include <QQmlEngine>
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
-#include "app/singletons/design_values.h"
 
 using Basic = DesignConfigBasic;
 using Classic = DesignConfigClassic;
@@ -37,10 +36,10 @@ void FixtureDesign::read() {
     borderColor_ = configSwitch([](const Basic& v) { return v.color101010(); },
                                 [](const Classic& v) { return v.colorBasic080808(); },
                                 [](const Modern& v) { return v.colorBasic202020(); });
-    numberStyle_ = qmlTextStyle(textSwitch([](const Basic& v) { return v.styleBasic60(); },
-                                           [](const Classic& v) { return v.styleBasic60(); },
-                                           [](const Modern& v) { return v.styleBasic60(); }));
-    fieldStyle_ = qmlTextStyle(textSwitch([](const Basic& v) { return v.styleMedium20(); },
-                                          [](const Classic& v) { return v.styleMedium20(); },
-                                          [](const Modern& v) { return v.styleMedium20(); }));
+    numberStyle_ = TextStyleValue::of(textSwitch([](const Basic& v) { return v.styleBasic60(); },
+                                                 [](const Classic& v) { return v.styleBasic60(); },
+                                                 [](const Modern& v) { return v.styleBasic60(); }));
+    fieldStyle_ = TextStyleValue::of(textSwitch([](const Basic& v) { return v.styleMedium20(); },
+                                                [](const Classic& v) { return v.styleMedium20(); },
+                                                [](const Modern& v) { return v.styleMedium20(); }));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QVariantMap>
 
+#include "app/singletons/text_style_value.h"
 #include "views/widgets/designed_view_model.h"
 
 // The test pages' own backgrounds, lines and text styles (QML type FixtureDesign of the module
@@ -18,9 +18,9 @@ class FixtureDesign : public DesignedViewModel {
     // Hints and underlines.
     Q_PROPERTY(QColor faintColor READ faintColor NOTIFY changed)
     Q_PROPERTY(QColor borderColor READ borderColor NOTIFY changed)
-    // Text styles as qmlTextStyle gives them, scaled.
-    Q_PROPERTY(QVariantMap numberStyle READ numberStyle NOTIFY changed)
-    Q_PROPERTY(QVariantMap fieldStyle READ fieldStyle NOTIFY changed)
+    // Text styles, scaled.
+    Q_PROPERTY(TextStyleValue numberStyle READ numberStyle NOTIFY changed)
+    Q_PROPERTY(TextStyleValue fieldStyle READ fieldStyle NOTIFY changed)
 
 public:
     // Registers the type; call before a page that imports Lumeno.Fixtures is loaded.
@@ -34,8 +34,8 @@ public:
     QColor textColor() const { return textColor_; }
     QColor faintColor() const { return faintColor_; }
     QColor borderColor() const { return borderColor_; }
-    QVariantMap numberStyle() const { return numberStyle_; }
-    QVariantMap fieldStyle() const { return fieldStyle_; }
+    TextStyleValue numberStyle() const { return numberStyle_; }
+    TextStyleValue fieldStyle() const { return fieldStyle_; }
 
 protected:
     void read() override;
@@ -47,6 +47,6 @@ private:
     QColor textColor_;
     QColor faintColor_;
     QColor borderColor_;
-    QVariantMap numberStyle_;
-    QVariantMap fieldStyle_;
+    TextStyleValue numberStyle_;
+    TextStyleValue fieldStyle_;
 };

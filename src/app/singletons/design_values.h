@@ -5,18 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QVariantMap>
 #include <memory>
 
 #include "app/tools/design_follower.h"
-
-struct TextStyle;
-
-// A text style as QML reads it, {font, pixelSize, lineHeight, lineHeightMode}, at the style's own size
-// (a style from textSwitch is already scaled): "wght" as the weight, "wdth" as the stretch, absolute
-// letter spacing, a fixed line height of height times size (proportional 1.0 without a height). View
-// models hand their styles to QML through it.
-QVariantMap qmlTextStyle(const TextStyle& style);
 
 // The effective design and the display scale for QML, one instance per engine. Every property
 // notifies through `changed`, emitted on EventDesignUpdate and on each display-scale change, so a

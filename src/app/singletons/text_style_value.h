@@ -24,7 +24,9 @@ public:
     double lineHeight = 1;
     int lineHeightMode = 0;
 
-    // At the style's own size (a style from textSwitch is already scaled).
+    // At the style's own size (a style from textSwitch is already scaled): the family before its
+    // fallbacks, "wght" as the weight, "wdth" as the stretch, absolute letter spacing, a fixed line
+    // height of height times size (proportional 1.0 without a height).
     static TextStyleValue of(const TextStyle& style);
 
     bool operator==(const TextStyleValue&) const = default;

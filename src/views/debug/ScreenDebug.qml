@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Lumeno.App
@@ -18,7 +20,8 @@ Rectangle {
 
     component Label_: Text {
         color: vm.labelColor
-        font.pixelSize: page.labelSize
+        // Rounded as before: a compiled binding would cut the fraction off.
+        font.pixelSize: Math.round(page.labelSize)
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
     }
@@ -128,7 +131,7 @@ Rectangle {
         color: vm.labelColor
         placeholderText: hint
         placeholderTextColor: vm.hintColor
-        font.pixelSize: page.labelSize
+        font.pixelSize: Math.round(page.labelSize)
         wrapMode: TextEdit.Wrap
         background: Rectangle { color: vm.fieldColor; radius: Design.w(4) }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Lumeno.App
 import Lumeno.Views
@@ -23,9 +25,9 @@ Item {
     }
     Timer { id: refocusTimer; onTriggered: input.forceActiveFocus() }
     Connections {
-        target: Qt.application
+        target: Application
         function onStateChanged() {
-            const delay = pin.onLifecycleChange(Qt.application.state)
+            const delay = pin.onLifecycleChange(Application.state)
             if (delay >= 0) dialog.refocus(delay)
         }
     }
@@ -72,7 +74,7 @@ Item {
             spacing: Design.h(8)
 
             TapHandler {
-                onTapped: if (Qt.inputMethod.keyboardRectangle.height <= 0) dialog.refocus(1)
+                onTapped: if ((Qt.inputMethod as InputMethod).keyboardRectangle.height <= 0) dialog.refocus(1)
             }
             Text {
                 objectName: "pinError"

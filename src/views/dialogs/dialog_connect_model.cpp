@@ -49,10 +49,10 @@ QString DialogConnectModel::hintText() const {
 QString DialogConnectModel::errorText() const {
     return isCodeError_ ? AppTranslates::dialogConnectErrorCode.toString() : QString();
 }
-QVariantMap DialogConnectModel::titleStyle() const {
+TextStyleValue DialogConnectModel::titleStyle() const {
     return WidgetAlertModel::titleStyleOfVariant();
 }
-QVariantMap DialogConnectModel::messageStyle() const {
+TextStyleValue DialogConnectModel::messageStyle() const {
     return WidgetAlertModel::messageStyleOfVariant();
 }
 QColor DialogConnectModel::textColor() const {

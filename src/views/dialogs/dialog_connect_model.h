@@ -5,10 +5,10 @@
 #include <QColor>
 #include <QJSValue>
 #include <QString>
-#include <QVariantMap>
 #include <memory>
 
 #include "app/models/payload.h"
+#include "app/singletons/text_style_value.h"
 #include "app/tools/design_follower.h"
 #include "support/utils/async.h"
 #include "views/dialogs/route_bound_model.h"
@@ -27,8 +27,8 @@ class DialogConnectModel : public RouteBoundModel {
     Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
-    Q_PROPERTY(QVariantMap titleStyle READ titleStyle NOTIFY changed)
-    Q_PROPERTY(QVariantMap messageStyle READ messageStyle NOTIFY changed)
+    Q_PROPERTY(TextStyleValue titleStyle READ titleStyle NOTIFY changed)
+    Q_PROPERTY(TextStyleValue messageStyle READ messageStyle NOTIFY changed)
     Q_PROPERTY(QColor textColor READ textColor NOTIFY changed)
     Q_PROPERTY(QColor hintColor READ hintColor NOTIFY changed)
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed)
@@ -55,8 +55,8 @@ public:
     QString hintText() const;
     QString errorText() const;
     QString buttonText() const;
-    QVariantMap titleStyle() const;
-    QVariantMap messageStyle() const;
+    TextStyleValue titleStyle() const;
+    TextStyleValue messageStyle() const;
     QColor textColor() const;
     // The field's hint and its underline at rest.
     QColor hintColor() const;

@@ -86,7 +86,7 @@ QString DialogSettingsPinModel::title() const {
     return AppTranslates::settingsPinTitle.toUpperCaseIfDefault();
 }
 
-QVariantMap DialogSettingsPinModel::titleStyle() const {
+TextStyleValue DialogSettingsPinModel::titleStyle() const {
     return WidgetAlertModel::titleStyleOfVariant();
 }
 

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 #include <optional>
 
+#include "app/singletons/text_style_value.h"
 #include "support/utils/async.h"
 #include "views/dialogs/route_bound_model.h"
 
@@ -24,7 +24,7 @@ class DialogSettingsPinModel : public RouteBoundModel {
     Q_PROPERTY(QColor errorColor READ errorColor NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString buttonText READ buttonText CONSTANT)
-    Q_PROPERTY(QVariantMap titleStyle READ titleStyle CONSTANT)
+    Q_PROPERTY(TextStyleValue titleStyle READ titleStyle CONSTANT)
     // Title, cells and filled bars.
     Q_PROPERTY(QColor textColor READ textColor CONSTANT)
 
@@ -48,7 +48,7 @@ public:
     QColor errorColor() const;
     QString title() const;
     QString buttonText() const;
-    QVariantMap titleStyle() const;
+    TextStyleValue titleStyle() const;
     QColor textColor() const;
 
     // The button: closes the dialog with "true" for the right PIN, else shows the error.

@@ -1,4 +1,5 @@
 import QtQuick
+import Lumeno.App
 import Lumeno.Views
 
 // Prefix, a number counting from its previous value to `value` over `duration`, and suffix.
@@ -6,8 +7,8 @@ Text {
     id: root
 
     required property real value
-    // {font, pixelSize, lineHeight, lineHeightMode}: a text style from a view model (qmlTextStyle).
-    required property var textStyle
+    // A text style from a view model.
+    required property textStyleValue textStyle
     property string prefix: ""
     property string suffix: ""
     property int duration: 1000

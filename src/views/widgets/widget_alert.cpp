@@ -6,7 +6,6 @@
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
-#include "app/singletons/design_values.h"
 #include "support/libs/logger/logger.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/utils/utils_timer.h"
@@ -124,8 +123,8 @@ QString WidgetAlertModel::badgeText() const {
     return remaining_ ? countdownText(*remaining_) : QString();
 }
 
-QVariantMap WidgetAlertModel::titleStyleOfVariant() {
-    return qmlTextStyle(titleTextStyle());
+TextStyleValue WidgetAlertModel::titleStyleOfVariant() {
+    return TextStyleValue::of(titleTextStyle());
 }
 
 QColor WidgetAlertModel::textColorOfVariant() {
@@ -136,14 +135,14 @@ QColor WidgetAlertModel::textColorOfVariant() {
         [light](const DesignConfigModern& v) { return light ? v.colorBasicF0F0F0() : v.colorBasic202020(); });
 }
 
-QVariantMap WidgetAlertModel::messageStyleOfVariant() {
-    return qmlTextStyle(messageTextStyle());
+TextStyleValue WidgetAlertModel::messageStyleOfVariant() {
+    return TextStyleValue::of(messageTextStyle());
 }
 
 void WidgetAlertModel::read() {
     const bool dark = isDark();
     title_ = UpperCaseExtension::toUpperCaseIfDefault(alert_ ? alert_->title() : QString());
-    titleStyle_ = TextStyleValue::of(titleTextStyle());
+    titleStyle_ = titleStyleOfVariant();
     titleColor_ = textColorOfVariant();
     errorLabelFirst_ = !onlyBasic([](const DesignConfigBasic&) { return true; }).has_value();
     errorLabelCentred_ = errorLabelFirst_;
@@ -155,7 +154,7 @@ void WidgetAlertModel::read() {
     errorLabelColor_ = configSwitch([](const DesignConfigBasic& v) { return v.color101010(); },
                                     [](const DesignConfigClassic& v) { return v.colorDark808080(); },
                                     [](const DesignConfigModern& v) { return v.colorDark583030(); });
-    messageStyle_ = TextStyleValue::of(messageTextStyle());
+    messageStyle_ = messageStyleOfVariant();
     messageColor_ = titleColor_;
     messageWidth_ = NumExtensions::f(300);
     cardColor_ = WidgetGeneralDialogModel::cardColorOfVariant();

@@ -153,9 +153,9 @@ public:
     static QString countdownText(int seconds);
     // The title's style, the colour of title and message, and the message's style on the card of
     // the variant; the service dialogs write in them too.
-    static QVariantMap titleStyleOfVariant();
+    static TextStyleValue titleStyleOfVariant();
     static QColor textColorOfVariant();
-    static QVariantMap messageStyleOfVariant();
+    static TextStyleValue messageStyleOfVariant();
 
     // The main button: closes the alert with its result, then runs its action.
     Q_INVOKABLE void pressMain();

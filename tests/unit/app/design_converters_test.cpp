@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/singletons/text_style_value.h"
 #include "expect_read_error.h"
 
 namespace {
@@ -169,4 +170,77 @@ TEST(TextStyleConverter, RejectsAStyleWithoutAFamilyAndValuesThatAreNotObjects) 
         });
     EXPECT_FALSE(TextStyleConverterNullable::fromJson(Json(nullptr)));
     EXPECT_TRUE(TextStyleConverterNullable::toJson(std::nullopt).is_null());
+}
+
+TEST(TextStyleValue, ReadsAStyleAsTheTextsDrawIt) {
+    const auto style = [](std::optional<double> size, std::optional<double> height, QString family,
+                          QStringList fallback, QList<FontVariation> axes, std::optional<double> spacing) {
+        TextStyle s;
+        s.fontSize = size;
+        s.height = height;
+        s.fontFamily = std::move(family);
+        s.fontFamilyFallback = std::move(fallback);
+        s.fontVariations = std::move(axes);
+        s.letterSpacing = spacing;
+        return s;
+    };
+    const QList<FontVariation> weightAndWidth{{"wght", 550}, {"wdth", 90}};
+    struct Case {
+        const char* name;
+        TextStyle style;
+        QStringList families;
+        int fontPixels;
+        double pixelSize;
+        double lineHeight;
+        int lineHeightMode;  // Text.ProportionalHeight 0, Text.FixedHeight 1
+        int weight;
+        int stretch;
+        double letterSpacing;
+    };
+    const Case cases[] = {
+        {"whole",
+         style(20, 1.2, "Helsa Display", {"Pragmatica"}, weightAndWidth, 0.4),
+         {"Helsa Display", "Pragmatica"},
+         20,
+         20,
+         24,
+         1,
+         550,
+         90,
+         0.4},
+        {"empty: the default family, 14 px, proportional 1.0", style({}, {}, "", {}, {}, {}),
+         QFont().families(), 14, 14, 1.0, 0, QFont::Normal, QFont::AnyStretch, 0},
+        {"fallback alone, rounded size",
+         style(12.6, {}, "", {"Pragmatica"}, {}, {}),
+         {"Pragmatica"},
+         13,
+         12.6,
+         1.0,
+         0,
+         QFont::Normal,
+         QFont::AnyStretch,
+         0},
+        {"tiny size, axes clamped, last axis counts",
+         style(0.2, 2, "A", {}, {{"wght", 300}, {"wght", 5000}, {"wdth", 0}}, {}),
+         {"A"},
+         1,
+         0.2,
+         0.4,
+         1,
+         1000,
+         1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextStyleValue value = TextStyleValue::of(c.style);
+        EXPECT_EQ(value.font.families(), c.families);
+        EXPECT_EQ(value.font.pixelSize(), c.fontPixels);
+        EXPECT_DOUBLE_EQ(value.pixelSize, c.pixelSize);
+        EXPECT_DOUBLE_EQ(value.lineHeight, c.lineHeight);
+        EXPECT_EQ(value.lineHeightMode, c.lineHeightMode);
+        EXPECT_EQ(value.font.weight(), c.weight);
+        EXPECT_EQ(value.font.stretch(), c.stretch);
+        EXPECT_NEAR(value.font.letterSpacing(), c.letterSpacing, 1.0 / 64);  // QFont keeps 1/64 px
+    }
 }

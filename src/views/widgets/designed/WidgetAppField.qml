@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Lumeno.App
 import Lumeno.Views
 
 // The text field: the error line above, the input with its hint, the underline that follows the
@@ -12,10 +15,10 @@ Column {
     property bool showError: false
     property bool isError: false
     property bool isEnabled: true
-    // {font, lineHeight, lineHeightMode} as the design values give them, and their colours.
-    property var textStyle
+    // Text styles from a view model, and their colours.
+    required property textStyleValue textStyle
     property color textColor
-    property var hintStyle
+    required property textStyleValue hintStyle
     property color hintColor
     property color underlineColor
     property real underlinePadding: 0
@@ -63,7 +66,7 @@ Column {
         inputMethodHints: Qt.ImhNoAutoUppercase
         cursorDelegate: Rectangle { width: 2; color: field.textColor; visible: input.cursorVisible }
         color: field.textColor
-        font: field.textStyle ? field.textStyle.font : Qt.font({})
+        font: field.textStyle.font
         clip: true
         onTextEdited: field.edited(text)
 
@@ -76,7 +79,7 @@ Column {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             color: field.hintColor
-            font: field.hintStyle ? field.hintStyle.font : input.font
+            font: field.hintStyle.font
         }
     }
 

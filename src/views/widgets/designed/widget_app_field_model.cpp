@@ -2,7 +2,6 @@
 
 #include "app/libs/extensions/upper_case_extension.h"
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
-#include "app/singletons/design_values.h"
 
 WidgetAppFieldModel::WidgetAppFieldModel(QObject* parent) : DesignedViewModel(parent) {
     read();
@@ -17,9 +16,10 @@ void WidgetAppFieldModel::read() {
             return error ? v.colorErrorD15555() : v.colorSecondary625225();
         },
         [error](const DesignConfigModern& v) { return error ? v.colorError7F0000() : v.colorBasicF0F0F0(); });
-    errorLineStyle_ = qmlTextStyle(textSwitch([](const DesignConfigBasic& v) { return v.styleSmall12(); },
-                                              [](const DesignConfigClassic& v) { return v.styleSmall12(); },
-                                              [](const DesignConfigModern& v) { return v.styleSmall14(); }));
+    errorLineStyle_ =
+        TextStyleValue::of(textSwitch([](const DesignConfigBasic& v) { return v.styleSmall12(); },
+                                      [](const DesignConfigClassic& v) { return v.styleSmall12(); },
+                                      [](const DesignConfigModern& v) { return v.styleSmall14(); }));
     if (isError_) {
         underline_ = configSwitch([](const DesignConfigBasic& v) { return v.colorErrorFF1E1E(); },
                                   [](const DesignConfigClassic& v) { return v.colorErrorD15555(); },

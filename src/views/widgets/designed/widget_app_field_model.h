@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QVariantMap>
 
+#include "app/singletons/text_style_value.h"
 #include "views/widgets/designed_view_model.h"
 
 // The text field's hint, the line above the input and the underline's colour by variant.
@@ -21,7 +21,7 @@ class WidgetAppFieldModel : public DesignedViewModel {
     // The error line is shown (opacity 1), else faded out; the 4-wide gap stands before it then.
     Q_PROPERTY(bool showsErrorLine READ showsErrorLine NOTIFY changed)
     Q_PROPERTY(QColor errorLineColor READ errorLineColor NOTIFY changed)
-    Q_PROPERTY(QVariantMap errorLineStyle READ errorLineStyle NOTIFY changed)
+    Q_PROPERTY(TextStyleValue errorLineStyle READ errorLineStyle NOTIFY changed)
     Q_PROPERTY(QColor underline READ underline NOTIFY changed)
 
 public:
@@ -47,7 +47,7 @@ public:
     bool hintShown() const { return isEmpty_ && !hint_.isEmpty(); }
     bool showsErrorLine() const { return showError_ && !errorText_.isEmpty(); }
     QColor errorLineColor() const { return errorLineColor_; }
-    QVariantMap errorLineStyle() const { return errorLineStyle_; }
+    TextStyleValue errorLineStyle() const { return errorLineStyle_; }
     QColor underline() const { return underline_; }
 
 protected:
@@ -63,6 +63,6 @@ private:
     QColor underlineColor_;
     QString hint_;
     QColor errorLineColor_;
-    QVariantMap errorLineStyle_;
+    TextStyleValue errorLineStyle_;
     QColor underline_;
 };
