@@ -64,6 +64,6 @@ private:
     void ignore(const QString& reason);
 
     std::optional<std::uint64_t> activeConsumer_;  // generation of the consumer that is still up
-    JsonDocument document_;  // reused: its buffers fit the last message
+    JsonDocument document_;                        // reused: its buffers fit the last message
     Lifetime lifetime_;
 };

@@ -1,7 +1,6 @@
 #include "views/widgets/widget_slider_indicator_model.h"
 
 #include "app/libs/zarvin_core/services/service_zarvin_design.h"
-#include "app/singletons/design_values.h"
 
 // The style keeps its design size, so only the design changes the look.
 WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(QObject* parent)
