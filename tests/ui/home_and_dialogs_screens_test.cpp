@@ -1,6 +1,5 @@
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include "app/app_translates.h"
 #include "app/services/service_app_context.h"
@@ -10,37 +9,20 @@
 #include "await.h"
 #include "configs/config_product.h"
 #include "edge_png.h"
-#include "home_screen_services.h"
 #include "json_fixture.h"
 #include "peers/fake_http_peer.h"
 #include "platform/image_cache.h"
-#include "support/tools/tools_storage.h"
-#include "ui/ui_fixture.h"
+#include "ui/home_frame_test.h"
 #include "views/dialogs/dialog_connect_model.h"
 #include "views/dialogs/dialog_settings_pin_model.h"
 #include "views/dialogs/dialog_status.h"
 #include "views/widgets/widget_alert.h"
-#include "views_services.h"
 
 namespace {
 // The home screen and the service dialogs in the real frame at the reference window sizes in every variant.
 // Writes PNGs only when LUMENO_SCREENSHOT_DIR is set.
-class HomeAndDialogsScreens : public RootFrameTest {
+class HomeAndDialogsScreens : public HomeFrameTest {
 protected:
-    void SetUp() override {
-        registerViewsServices();
-        if (!di.isRegistered<ToolsStorage>())
-            di.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
-        registerHomeScreenServices(cacheDir.path(), QStringLiteral("0000"));
-        awaitTask(di.get<ToolsStorage>()->init());
-        RootFrameTest::SetUp();
-        window()->showNormal();
-    }
-    void TearDown() override {
-        if (di.isRegistered<ServicePayloads>()) di.get<ServicePayloads>()->clear();
-        RootFrameTest::TearDown();
-    }
-
     void pair() {
         RootPayload root;
         root.payload = PayloadData::fromJson(
@@ -52,7 +34,6 @@ protected:
                     {{"name", "Ромашка"}, {"company_name", "ООО Ромашка"}, {"address", "ул. Ленина, 1"}}}}}});
         di.get<ServicePayloads>()->setData(root);
     }
-    QTemporaryDir cacheDir;
     QString textOf(const char* objectName) const {
         QQuickItem* item = find(objectName);
         return item ? item->property("text").toString() : QStringLiteral("<missing>");

@@ -1,41 +1,27 @@
 #include <QImage>
-#include <QTemporaryDir>
 
 #include "app/services/service_app_context.h"
 #include "app/services/service_payloads.h"
 #include "await.h"
 #include "edge_png.h"
-#include "home_screen_services.h"
 #include "json_fixture.h"
 #include "peers/fake_http_peer.h"
-#include "support/tools/tools_storage.h"
-#include "ui/ui_fixture.h"
-#include "views_services.h"
+#include "ui/home_frame_test.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 // The home screen in the real frame while the slideshow shows, its pictures from a loopback peer.
-class HomeIdle : public RootFrameTest {
+class HomeIdle : public HomeFrameTest {
 protected:
     void SetUp() override {
-        registerViewsServices();
-        if (!di.isRegistered<ToolsStorage>())
-            di.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
-        registerHomeScreenServices(cacheDir.path(), QStringLiteral("0000"));
-        awaitTask(di.get<ToolsStorage>()->init());
-        RootFrameTest::SetUp();
-        window()->showNormal();
+        HomeFrameTest::SetUp();
         resizeTo(1024, 768);
         ASSERT_TRUE(peer.start());
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(QColor(0x2E, 0x7D, 0x5B));
         peer.answer("GET", QStringLiteral("/greeting.png"),
                     ScriptedAnswer::text(200, pngBytes(image), "image/png"));
-    }
-    void TearDown() override {
-        if (di.isRegistered<ServicePayloads>()) di.get<ServicePayloads>()->clear();
-        RootFrameTest::TearDown();
     }
 
     void pushHome() {
@@ -72,7 +58,6 @@ protected:
         return errors;
     }
 
-    QTemporaryDir cacheDir;
     FakeHttpPeer peer;
 };
 

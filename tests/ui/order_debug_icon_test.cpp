@@ -1,22 +1,16 @@
-#include <QTemporaryDir>
 
 #include "app/services/service_app_context.h"
 #include "await.h"
-#include "home_screen_services.h"
 #include "json_fixture.h"
-#include "support/tools/tools_storage.h"
-#include "ui/ui_fixture.h"
-#include "views_services.h"
+#include "ui/home_frame_test.h"
 
 namespace {
 // The home screen in service mode: the order view's debug icon asks for the PIN, then opens the panel.
-class OrderDebugIcon : public RootFrameTest {
+class OrderDebugIcon : public HomeFrameTest {
 protected:
+    QString settingsPin() const override { return QStringLiteral("4321"); }
     void SetUp() override {
-        registerViewsServices();
-        registerHomeScreenServices(cacheDir.path(), QStringLiteral("4321"));
-        RootFrameTest::SetUp();
-        window()->showNormal();
+        HomeFrameTest::SetUp();
         resizeTo(1024, 768);
     }
 
@@ -36,7 +30,6 @@ protected:
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(find("pinButton")));
         settle();
     }
-    QTemporaryDir cacheDir;
 };
 }  // namespace
 
