@@ -32,6 +32,16 @@ protected:
     }
     void tap(QQuickItem* item) { QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item)); }
     QJSEngine& engine() const { return *qjsEngine(window()->contentItem()); }
+    // Gives `button` an action whose Promise stays pending; the returned box counts the runs ("runs")
+    // and holds the last run's "resolve" and "reject".
+    QJSValue givePendingAction(QQuickItem* button) {
+        QJSValue box = engine().newObject();
+        const QJSValue make = engine().evaluate(QStringLiteral(
+            "(function (box) { return function () { box.runs = (box.runs || 0) + 1; "
+            "return new Promise((resolve, reject) => { box.resolve = resolve; box.reject = reject }) } })"));
+        button->setProperty("tapAction", QVariant::fromValue(make.call({box})));
+        return box;
+    }
     bool openPanel() {
         if (!ServiceZarvinDebug::openDebugPanel()) return false;
         const bool shown = QTest::qWaitFor(
@@ -85,15 +95,7 @@ TEST_F(KitAndDebugPanel, AButtonPassesOnTheFailureOfItsAction) {
     push(fixturePage("KitTapsPage.qml"));
     QQuickItem* button = find("kitButton");
     ASSERT_NE(button, nullptr);
-    QJSValue box = engine().newObject();
-    button->setProperty(
-        "tapAction",
-        QVariant::fromValue(engine()
-                                .evaluate(QStringLiteral(
-                                    "(function (box) { return function () { box.runs = (box.runs || 0) + 1; "
-                                    "return new Promise((resolve, reject) => { box.resolve = resolve; "
-                                    "box.reject = reject }) } })"))
-                                .call({box})));
+    QJSValue box = givePendingAction(button);
     const auto busy = [&] { return button->property("isBusy").toBool(); };
 
     tap(button);
@@ -127,14 +129,7 @@ TEST_F(KitAndDebugPanel, AFailureAfterTheButtonWentStillPassesOn) {
     push(fixturePage("KitTapsPage.qml"));
     QQuickItem* button = find("kitButton");
     ASSERT_NE(button, nullptr);
-    QJSValue box = engine().newObject();
-    button->setProperty(
-        "tapAction",
-        QVariant::fromValue(engine()
-                                .evaluate(QStringLiteral(
-                                    "(function (box) { return function () { return new Promise((resolve, "
-                                    "reject) => { box.reject = reject }) } })"))
-                                .call({box})));
+    QJSValue box = givePendingAction(button);
     tap(button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->property("isBusy").toBool(); }, 5000));
     navigator->pop();
