@@ -88,8 +88,9 @@ done
 
 echo "demo: starting a private broker (a few seconds)..."
 start "$build/demo/lumeno-demo-broker" --address-file "$dir/broker.json"
-# Three boots of up to 90 s each on a busy machine; the wait ends at once when the broker program gives up.
-wait_for_file "$dir/broker.json" "the broker" 300
+# The broker program bounds its boots itself (each goes on while the broker makes progress, three at
+# most): wait as long as it runs; the wait ends at once when it gives up.
+wait_for_file "$dir/broker.json" "the broker" 1800
 
 password="$(head -c 18 /dev/urandom | base64 | tr -d '/+=')"
 LUMENO_DEMO_AUTH_PASSWORD="$password" start "$build/demo/lumeno-fake-back-end" \

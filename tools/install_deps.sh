@@ -13,7 +13,7 @@ PACKAGES=(
   qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libgmp-dev libsodium-dev libicu-dev
   librabbitmq-dev amqp-tools rabbitmq-server libzint-dev
   xvfb xauth x11-utils x11-apps xdotool zbar-tools locales libgtest-dev libgmock-dev libbenchmark-dev openssl
-  fonts-dejavu-core python3-pil clang-format
+  fonts-dejavu-core python3-pil clang-format ccache lld
 )
 
 missing=()

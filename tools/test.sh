@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (unit, integration, ui, e2e).
 # LUMENO_PRESET=asan runs the same under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan).
+# Each phase prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${LUMENO_PRESET:-default}"
-bash tools/install_deps.sh
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+
+timed() {
+  local what=$1 start=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  echo "== ${preset}: ${what} took $((SECONDS - start)) s$([ "$status" -eq 0 ] || echo ", failed (exit $status)")"
+  return "$status"
+}
+
+timed install bash tools/install_deps.sh
+timed configure cmake --preset "$preset" >/dev/null
+timed build cmake --build --preset "$preset" -j "$(nproc)"
+if command -v ccache >/dev/null; then ccache --show-stats | grep -Ei '^ *(hits|misses|cache size)' || true; fi
 export QT_QPA_PLATFORM=offscreen
-ctest --preset "$preset" -j "$(nproc)" "$@"
+timed tests ctest --preset "$preset" -j "$(nproc)" "$@"

@@ -15,12 +15,13 @@
 #include "app/services/service_rabbit.h"
 #include "broker_listener_services.h"
 #include "support/libs/json_models/json_document.h"
+#include "test_paths.h"
 
 namespace {
 
 const std::string& fixture() {
     static const std::string text = [] {
-        QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/context_large.json"));
+        QFile file(fixturesPath(QStringLiteral("context_large.json")));
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot open the large context fixture\n");
             std::abort();

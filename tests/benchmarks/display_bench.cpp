@@ -35,6 +35,7 @@
 #include "peers/fake_back_end.h"
 #include "rabbit_broker.h"
 #include "support/libs/json_models/json_serializable_model.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ using SteadyClock = std::chrono::steady_clock;
 }
 
 Json fixture(const char* name) {
-    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QLatin1String(name));
+    QFile file(fixturesPath(QLatin1String(name)));
     if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("no fixture ") + QLatin1String(name));
     return Json::parse(file.readAll().toStdString());
 }
@@ -179,7 +180,7 @@ void Bench::startDisplay() {
     // DISPLAY_BENCH_WRAPPER runs the display under a profiler ("heaptrack -o /tmp/display"); the
     // figures read from /proc are then the wrapper's.
     QStringList command = qEnvironmentVariable("DISPLAY_BENCH_WRAPPER").split(u' ', Qt::SkipEmptyParts);
-    command << QStringLiteral(LUMENO_BINARY) << QString::fromStdString(payload.dump());
+    command << displayBinary() << QString::fromStdString(payload.dump());
     display.start(command.takeFirst(), command);
     if (!display.waitForStarted(10000)) fail(QStringLiteral("the display did not start"));
 }

@@ -34,6 +34,7 @@
 #include "support/libs/logger/logger_setup.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_storage.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     QString error;
     if (!broker.start(&error)) fail(error.toUtf8().constData());
 
-    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/context_large.json"));
+    QFile file(fixturesPath(QStringLiteral("context_large.json")));
     if (!file.open(QIODevice::ReadOnly)) fail("cannot open the large context fixture");
     const QByteArray text = file.readAll();
     const Json context = Json::parse(text.constBegin(), text.constEnd());

@@ -14,6 +14,7 @@
 
 #include "await.h"
 #include "lib/broker_address.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LUMENO_DEMO_DIR"), dir.path());
     // The programs of the build this test belongs to (default or sanitizer preset).
-    env.insert(QStringLiteral("LUMENO_BUILD_DIR"),
-               QFileInfo(QStringLiteral(LUMENO_BINARY)).dir().absoluteFilePath(".."));
+    env.insert(QStringLiteral("LUMENO_BUILD_DIR"), QFileInfo(displayBinary()).dir().absoluteFilePath(".."));
     env.insert(QString::fromLatin1(mark.split('=').first()), QString::fromLatin1(mark.split('=').last()));
     demo.setProcessEnvironment(env);
     demo.setProcessChannelMode(QProcess::MergedChannels);
@@ -66,7 +66,7 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
         ::setsid();
         ::signal(SIGINT, SIG_DFL);
     });
-    demo.start(QStringLiteral("bash"), {QStringLiteral(LUMENO_SOURCE_DIR "/tools/demo.sh")});
+    demo.start(QStringLiteral("bash"), {sourcePath(QStringLiteral("tools/demo.sh"))});
     ASSERT_TRUE(demo.waitForStarted(5000));
     // A failed check still stops the demo as Ctrl-C would: killing the script would leave its programs.
     const std::unique_ptr<QProcess, void (*)(QProcess*)> stopAtEnd(&demo, [](QProcess* script) {
@@ -86,10 +86,10 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
         QFile log(dir.filePath("home/Documents/app_logs.txt"));
         return log.open(QIODevice::ReadOnly) && log.readAll().contains("Применяем app context");
     };
-    // Longer than the demo's own wait for its broker, which may boot slowly on a busy machine.
+    // The demo ends by itself when its broker gives up; it may boot slowly on a busy machine.
     const bool applied = spinUntil(
         [&] { return (logged() && shows("[back end] picture idle_")) || demo.state() != QProcess::Running; },
-        330000);
+        1800000);
     EXPECT_TRUE(applied && logged()) << output.toStdString();
     EXPECT_TRUE(shows("[back end] picture idle_")) << output.toStdString();
     EXPECT_TRUE(shows("[pos] display ")) << output.toStdString();

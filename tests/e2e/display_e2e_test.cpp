@@ -14,6 +14,7 @@
 #include "display_home.h"
 #include "peers/fake_back_end.h"
 #include "rabbit_broker.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ RabbitBroker& broker() {
 }
 
 Json fixture(const char* name) {
-    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QLatin1String(name));
+    QFile file(fixturesPath(QLatin1String(name)));
     if (!file.open(QIODevice::ReadOnly)) return Json();
     const QByteArray bytes = file.readAll();
     return Json::parse(bytes.constBegin(), bytes.constEnd());
@@ -85,7 +86,7 @@ protected:
             .replace(QStringLiteral(",\""), QStringLiteral(", \""));
         const QStringList arguments = text.split(QLatin1Char(' '));
         ASSERT_GT(arguments.size(), 10);
-        display.start(QStringLiteral(LUMENO_BINARY), arguments);
+        display.start(displayBinary(), arguments);
         ASSERT_TRUE(display.waitForStarted(10000));
     }
 

@@ -7,6 +7,7 @@
 
 #include "await.h"
 #include "display_environment.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
         env.insert("LUMENO_DISPLAY_SETTINGS", home.filePath("settings.json"));
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
-        app.start(QStringLiteral(LUMENO_BINARY), {});
+        app.start(displayBinary(), {});
         ASSERT_TRUE(app.waitForStarted(10000));
     }
 

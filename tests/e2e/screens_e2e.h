@@ -19,6 +19,7 @@
 #include "json_fixture.h"
 #include "peers/fake_back_end.h"
 #include "rabbit_broker.h"
+#include "test_paths.h"
 #include "x_session.h"
 
 // Every screen of the display in a real window: the real binary on a private X server, paired with the
@@ -101,7 +102,7 @@ protected:
     void startDisplay(bool paired) {
         QString error;
         ASSERT_TRUE(x.start(variant.screen, &error)) << error.toStdString();
-        shotsDir = QStringLiteral(LUMENO_E2E_SCREENS_DIR "/") + QLatin1String(variant.name);
+        shotsDir = e2eScreensDir() + QLatin1Char('/') + QLatin1String(variant.name);
         QDir(shotsDir).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(shotsDir));
         auto env = x.environment(displayEnvironment(home));
@@ -112,7 +113,7 @@ protected:
         display.setProcessChannelMode(QProcess::MergedChannels);
         QStringList arguments;
         if (paired) arguments << QString::fromStdString(pairingPayloadOfPos1().dump());
-        display.start(QStringLiteral(LUMENO_BINARY), arguments);
+        display.start(displayBinary(), arguments);
         ASSERT_TRUE(display.waitForStarted(10000));
         ASSERT_TRUE(waitFor([](const ViewTree& tree) { return tree.has("screenHome"); }, 20000))
             << diagnostics();

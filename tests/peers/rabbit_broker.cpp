@@ -191,9 +191,15 @@ bool RabbitBroker::launch(QString* error) {
     if (!server_->waitForStarted(10000)) return failed(QStringLiteral("cannot start rabbitmq-server"));
     group_ = server_->processId();
 
-    // Accepting on the AMQP port comes at the end of the boot, after the test user was seeded.
+    // Accepting on the AMQP port comes at the end of the boot, after the test user was seeded. A busy
+    // machine makes the boot slow, not stuck: wait as long as the broker's output keeps growing.
+    constexpr qint64 kStallMs = 90000;
+    constexpr qint64 kBootLimitMs = 600000;
+    qint64 outputSize = -1;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
     bool accepting = false;
-    while (clock.elapsed() < 60000) {
+    while (clock.elapsed() < kBootLimitMs && sinceProgress.elapsed() < kStallMs) {
         if (server_->state() == QProcess::NotRunning) {
             return failed(QStringLiteral("rabbitmq-server ended while starting:\n") + logTail());
         }
@@ -211,9 +217,20 @@ bool RabbitBroker::launch(QString* error) {
                 return failed(QStringLiteral("rabbitmq-server failed to boot:\n") + tail);
             }
         }
+        const qint64 size = logSize();
+        if (size != outputSize) {
+            outputSize = size;
+            sinceProgress.restart();
+        }
         QThread::msleep(50);
     }
-    if (!accepting) return failed(QStringLiteral("rabbitmq-server did not start in 60 s:\n") + logTail());
+    if (!accepting) {
+        return failed(
+            QStringLiteral("rabbitmq-server did not start: %1 s in all, the last %2 s without output:\n")
+                .arg(clock.elapsed() / 1000)
+                .arg(sinceProgress.elapsed() / 1000) +
+            logTail());
+    }
     if (!ctl({QStringLiteral("await_startup"), QStringLiteral("--timeout"), QStringLiteral("30")})) {
         return failed(QStringLiteral("rabbitmqctl await_startup failed:\n") + logTail());
     }
@@ -271,12 +288,22 @@ void RabbitBroker::stop() {
     dir_.reset();
 }
 
+QStringList RabbitBroker::logFiles() const {
+    return {dir_->path() + QStringLiteral("/server.out"),
+            dir_->path() + QStringLiteral("/log/") + nodeName_ + ".log"};
+}
+
+qint64 RabbitBroker::logSize() const {
+    qint64 size = 0;
+    for (const QString& path : logFiles()) size += QFileInfo(path).size();
+    return size;
+}
+
 QString RabbitBroker::logTail() const {
     if (!dir_) return {};
     QString tail;
-    for (const QString& name :
-         {QStringLiteral("/server.out"), QStringLiteral("/log/") + nodeName_ + ".log"}) {
-        QFile file(dir_->path() + name);
+    for (const QString& path : logFiles()) {
+        QFile file(path);
         if (file.open(QIODevice::ReadOnly)) tail += QString::fromUtf8(file.readAll().right(3000));
     }
     return tail;

@@ -66,13 +66,15 @@ public:
     void thaw();
 
     // Runs a rabbitmqctl command against this node; the standard output, or an empty optional on failure.
-    std::optional<QByteArray> ctl(const QStringList& arguments, int timeoutMs = 30000);
+    std::optional<QByteArray> ctl(const QStringList& arguments, int timeoutMs = 120000);
 
 private:
     bool launch(QString* error);
     QProcessEnvironment environment() const;
     bool runTool(const QString& program, const QStringList& arguments, const QByteArray& input,
                  QByteArray* output, int timeoutMs);
+    QStringList logFiles() const;
+    qint64 logSize() const;
     QString logTail() const;
 
     std::unique_ptr<QTemporaryDir> dir_;

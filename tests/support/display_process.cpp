@@ -10,6 +10,7 @@
 #include "display_home.h"
 #include "json_fixture.h"
 #include "peers/fake_back_end.h"
+#include "test_paths.h"
 
 DisplayProcess::DisplayProcess(QString ownId) : ownId_(std::move(ownId)) {}
 
@@ -41,7 +42,7 @@ bool DisplayProcess::start() {
     env.insert("LUMENO_DISPLAY_SETTINGS", settingsPath_);
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(QStringLiteral(LUMENO_BINARY), {QString::fromStdString(pairingPayloadOfPos1().dump())});
+    process_.start(displayBinary(), {QString::fromStdString(pairingPayloadOfPos1().dump())});
     return process_.waitForStarted(10000);
 }
 

@@ -10,12 +10,13 @@
 #include "support/libs/json_models/json_reader.h"
 #include "support/libs/logger/logger.h"
 #include "support/libs/logger/logger_setup.h"
+#include "test_paths.h"
 #include "ui/ui_fixture.h"
 #include "views/views_qml.h"
 
 namespace {
 Json fixture(const char* name) {
-    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QLatin1String(name));
+    QFile file(fixturesPath(QLatin1String(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return Json::parse(file.readAll().toStdString());
 }

@@ -17,10 +17,11 @@
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/tools/tools_toast.h"
+#include "test_paths.h"
 #include "virtual_clock.h"
 
 inline RoutePage fixturePage(const char* file) {
-    return {QUrl::fromLocalFile(QStringLiteral(LUMENO_FIXTURES_DIR "/ui/") + QLatin1String(file)), {}, {}};
+    return {QUrl::fromLocalFile(fixturesPath(QStringLiteral("ui/") + QLatin1String(file))), {}, {}};
 }
 
 // Searches the visual tree: items made by loaders and repeaters are not QObject children.

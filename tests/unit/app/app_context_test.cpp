@@ -5,11 +5,12 @@
 #include <QFile>
 
 #include "app/models/promotion_visibility.h"
+#include "test_paths.h"
 
 namespace {
 
 std::string fixtureText(const char* name) {
-    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QString::fromLatin1(name));
+    QFile file(fixturesPath(QString::fromLatin1(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll().toStdString();
 }

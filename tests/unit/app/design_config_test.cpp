@@ -6,11 +6,12 @@
 
 #include "expect_read_error.h"
 #include "support/utils/secret_mask.h"
+#include "test_paths.h"
 
 namespace {
 
 Json fixture() {
-    QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/design_config_full.json"));
+    QFile file(fixturesPath(QStringLiteral("design_config_full.json")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return Json::parse(file.readAll().toStdString());
 }

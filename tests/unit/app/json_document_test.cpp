@@ -9,6 +9,7 @@
 
 #include "app/models/app_context.h"
 #include "app/models/rabbit_message.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -37,11 +38,10 @@ std::string viaNlohmann(std::string_view text) {
 }
 
 TEST(JsonDocument, ContextFixturesReadAlike) {
-    const QStringList names =
-        QDir(QStringLiteral(LUMENO_FIXTURES_DIR)).entryList({QStringLiteral("context_*.json")});
+    const QStringList names = QDir(fixturesPath()).entryList({QStringLiteral("context_*.json")});
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {
-        QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + name);
+        QFile file(fixturesPath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const std::string text = file.readAll().toStdString();
         const std::string fast = viaDocument(text);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "await.h"
+#include "test_paths.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -13,7 +14,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 QString fixture(const char* name) {
-    return QStringLiteral(LUMENO_FIXTURES_DIR "/") + QString::fromUtf8(name);
+    return fixturesPath(QString::fromUtf8(name));
 }
 
 using Texts = QMap<QString, QString>;

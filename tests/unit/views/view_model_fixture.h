@@ -9,6 +9,7 @@
 #include "app/services/service_display_scale.h"
 #include "design_services.h"
 #include "support/libs/json_models/json_reader.h"
+#include "test_paths.h"
 
 // The design services, the display scale and the context service of a fresh locator; contexts from
 // the fixtures or from JSON text.
@@ -28,7 +29,7 @@ protected:
     }
 
     static Json fixtureJson(const char* name) {
-        QFile file(QStringLiteral(LUMENO_FIXTURES_DIR "/") + QLatin1String(name));
+        QFile file(fixturesPath(QLatin1String(name)));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         return Json::parse(file.readAll().toStdString());
     }
