@@ -16,7 +16,9 @@ timed() {
 
 timed install bash tools/install_deps.sh
 timed configure cmake --preset "$preset" >/dev/null
-timed build cmake --build --preset "$preset" -j "$(nproc)"
-if command -v ccache >/dev/null; then ccache --show-stats | grep -Ei '^ *(hits|misses|cache size)' || true; fi
+ccache --zero-stats >/dev/null
+# A fixed hash seed makes qmlcachegen write the same code on every run, so the compiler cache hits it.
+timed build env QT_HASH_SEED=0 cmake --build --preset "$preset" -j "$(nproc)"
+ccache --show-stats | grep -Ei '^ *(hits|misses|cache size)' || true
 export QT_QPA_PLATFORM=offscreen
 timed tests ctest --preset "$preset" -j "$(nproc)" "$@"

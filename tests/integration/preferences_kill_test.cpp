@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/preferences_store.h"
@@ -86,6 +87,8 @@ TEST(PreferencesKill, AWriterKilledAtRandomMomentsLeavesAWholeFile) {
         QThread::usleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(writeUs + 1)));
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
         ASSERT_TRUE(writer.waitForFinished(60000));
+        // Reports it made before the kill that were not read yet.
+        while (writer.canReadLine()) reported = std::max(reported, writer.readLine().trimmed().toInt());
 
         std::shared_ptr<PreferencesStore> store;
         ASSERT_NO_THROW(store = PreferencesStore::open(path)) << "round " << round;
