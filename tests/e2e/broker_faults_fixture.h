@@ -57,14 +57,15 @@ protected:
     void expectShows(const QString& orderId) {
         // A consumer of a connection that is gone may still be listed a moment: a message given to it
         // would be lost.
-        ASSERT_TRUE(spinUntil([&] { return broker().consumerTags(queue).size() == 1; }, 30000))
+        ASSERT_TRUE(spinUntil([&] { return broker().consumerTags(queue).size() == 1; }, kEventWaitMs))
             << broker().consumerTags(queue).join(',').toStdString();
         const int from = display->mark();
         ASSERT_TRUE(broker().publish(queue, display->contextMessage(orderId)));
         const int at =
-            display->waitForLine(from, QStringLiteral("orderId[") + orderId + QLatin1Char(']'), 20000);
+            display->waitForLine(from, QStringLiteral("orderId[") + orderId + QLatin1Char(']'), kEventWaitMs);
         ASSERT_GE(at, 0) << orderId.toStdString() << "\n" << display->diagnostics().toStdString();
-        const int shown = display->waitForLine(at, QStringLiteral("ScreenParams isWideScreen["), 10000);
+        const int shown =
+            display->waitForLine(at, QStringLiteral("ScreenParams isWideScreen["), kEventWaitMs);
         ASSERT_GE(shown, 0) << display->diagnostics().toStdString();
         const QString line = display->logLines()[shown];
         EXPECT_FALSE(line.contains(QStringLiteral("width[0.0]")) ||

@@ -111,8 +111,8 @@ TEST_F(DisplayE2E, PairsListensAndSurvivesMalformedMessages) {
     ASSERT_NO_FATAL_FAILURE(startDisplay());
 
     // Creating the subscribe task comes after the listener is up.
-    ASSERT_TRUE(
-        spinUntil([&] { return !backEnd.requestsOf(FakeBackEnd::Route::createTask).isEmpty(); }, 30000))
+    ASSERT_TRUE(spinUntil([&] { return !backEnd.requestsOf(FakeBackEnd::Route::createTask).isEmpty(); },
+                          kEventWaitMs))
         << diagnostics().toStdString();
     ASSERT_TRUE(consuming()) << diagnostics().toStdString();
 
@@ -168,7 +168,7 @@ TEST_F(DisplayE2E, PairsListensAndSurvivesMalformedMessages) {
 
     // Everything was delivered, the display still runs and still consumes on the same connection: no
     // message made it drop its consumer or ask for a reconnect.
-    EXPECT_TRUE(spinUntil([&] { return queueDepth(queue) == 0; }, 10000)) << queueDepth(queue);
+    EXPECT_TRUE(spinUntil([&] { return queueDepth(queue) == 0; }, kEventWaitMs)) << queueDepth(queue);
     spinUntil([] { return false; }, 1500);
     EXPECT_TRUE(running()) << diagnostics().toStdString();
     EXPECT_EQ(broker().consumerTags(queue), QStringList{queue});
@@ -182,7 +182,7 @@ TEST_F(DisplayE2E, PairsListensAndSurvivesMalformedMessages) {
     ASSERT_TRUE(large.is_object());
     large["terminalId"] = "pos-1";
     ASSERT_TRUE(broker().publish(queue, contextMessage(large, QDateTime::currentDateTimeUtc())));
-    EXPECT_TRUE(spinUntil([&] { return queueDepth(queue) == 0; }, 10000));
+    EXPECT_TRUE(spinUntil([&] { return queueDepth(queue) == 0; }, kEventWaitMs));
     EXPECT_TRUE(running());
     EXPECT_EQ(displayConnections().size(), 1);
     EXPECT_TRUE(consuming());

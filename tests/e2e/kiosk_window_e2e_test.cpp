@@ -24,7 +24,7 @@ protected:
                             QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
                             QStringLiteral("tcp")});
         ASSERT_TRUE(server.waitForStarted(10000));
-        ASSERT_TRUE(spinUntil([&] { return server.canReadLine(); }, 10000)) << "Xvfb did not start";
+        ASSERT_TRUE(spinUntil([&] { return server.canReadLine(); }, kEventWaitMs)) << "Xvfb did not start";
         display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
     }
     void TearDown() override {
@@ -73,7 +73,7 @@ TEST_F(KioskWindowE2E, TheWindowCoversTheWholeScreenWithoutAWindowManager) {
             geometry = windowGeometry();
             return geometry == QLatin1String("1920x1080+0+0");
         },
-        20000);
+        kEventWaitMs);
     EXPECT_TRUE(covered) << "window geometry: " << geometry.toStdString() << "\n"
                          << app.readAll().right(3000).toStdString();
     EXPECT_EQ(app.state(), QProcess::Running);

@@ -115,13 +115,13 @@ protected:
         if (paired) arguments << QString::fromStdString(pairingPayloadOfPos1().dump());
         display.start(displayBinary(), arguments);
         ASSERT_TRUE(display.waitForStarted(10000));
-        ASSERT_TRUE(waitFor([](const ViewTree& tree) { return tree.has("screenHome"); }, 20000))
+        ASSERT_TRUE(waitFor([](const ViewTree& tree) { return tree.has("screenHome"); }, kEventWaitMs))
             << diagnostics();
         if (paired) ASSERT_NO_FATAL_FAILURE(waitListening());
     }
 
     void waitListening() {
-        ASSERT_TRUE(spinUntil([&] { return broker().consumerTags(queue).contains(queue); }, 30000))
+        ASSERT_TRUE(spinUntil([&] { return broker().consumerTags(queue).contains(queue); }, kEventWaitMs))
             << "the display does not consume its queue\n"
             << diagnostics();
     }
@@ -146,7 +146,7 @@ protected:
         return ViewTree::read(treePath).value_or(ViewTree{});
     }
 
-    bool waitFor(const std::function<bool(const ViewTree&)>& condition, int limitMs = 10000) {
+    bool waitFor(const std::function<bool(const ViewTree&)>& condition, int limitMs = kEventWaitMs) {
         return spinUntil(
             [&] {
                 const auto read = ViewTree::read(treePath);
@@ -154,10 +154,10 @@ protected:
             },
             limitMs);
     }
-    bool waitForName(const QString& name, int limitMs = 10000) {
+    bool waitForName(const QString& name, int limitMs = kEventWaitMs) {
         return waitFor([&](const ViewTree& t) { return t.has(name); }, limitMs);
     }
-    bool waitForText(const QString& name, const QString& text, int limitMs = 10000) {
+    bool waitForText(const QString& name, const QString& text, int limitMs = kEventWaitMs) {
         return waitFor([&](const ViewTree& t) { return t.textOf(name).contains(text, Qt::CaseInsensitive); },
                        limitMs);
     }
@@ -231,7 +231,7 @@ protected:
 
     // Unpaired: the connect dialog; the code typed and confirmed pairs, and the status dialog opens.
     void pairThroughConnectDialog(const QString& shotName) {
-        ASSERT_TRUE(waitForName("dialogConnect", 15000)) << diagnostics();
+        ASSERT_TRUE(waitForName("dialogConnect", kEventWaitMs)) << diagnostics();
         ASSERT_TRUE(waitForText("dialogConnectTitle", "Подключение дисплея"));
         const ViewTree before = tree();
         EXPECT_FALSE(before.has("WidgetGeneralDialog_Close")) << "the connect dialog is cancellable";
@@ -245,7 +245,7 @@ protected:
         ASSERT_TRUE(waitForText("alertMessage", kRestaurant)) << diagnostics();
         EXPECT_TRUE(tree().textOf("alertTitle").contains("Подключение к ресторану", Qt::CaseInsensitive));
         ASSERT_NO_FATAL_FAILURE(tap("alertMainButton"));
-        ASSERT_TRUE(waitForText("alertTitle", "Дисплей подключён", 20000)) << diagnostics();
+        ASSERT_TRUE(waitForText("alertTitle", "Дисплей подключён", kEventWaitMs)) << diagnostics();
         ASSERT_NO_FATAL_FAILURE(waitListening());
         EXPECT_EQ(backEnd.requestsOf(FakeBackEnd::Route::payload).size(), asked + 1);
     }
@@ -254,11 +254,11 @@ protected:
     void openServiceIcon(const QString& icon) {
         // A double tap while they show would hide them.
         if (!tree().has(icon)) ASSERT_NO_FATAL_FAILURE(doubleTapHome());
-        ASSERT_TRUE(waitForName(icon, 5000)) << "no service icons after a double tap";
+        ASSERT_TRUE(waitForName(icon, kEventWaitMs)) << "no service icons after a double tap";
         ASSERT_NO_FATAL_FAILURE(tap(icon));
     }
     void enterPin(const QString& shotName = {}) {
-        ASSERT_TRUE(waitForName("dialogSettingsPin", 5000));
+        ASSERT_TRUE(waitForName("dialogSettingsPin", kEventWaitMs));
         ASSERT_TRUE(waitForText("pinTitle", "PIN"));
         ASSERT_TRUE(x.typeText(kPin.left(2)));
         if (!shotName.isEmpty()) {
@@ -269,7 +269,7 @@ protected:
         ASSERT_TRUE(x.typeText(kPin.mid(2)));
         ASSERT_TRUE(waitFor([](const ViewTree& t) { return t.allText().count(QChar(0x2022)) == 4; }));
         ASSERT_NO_FATAL_FAILURE(tap("pinButton"));
-        ASSERT_TRUE(waitFor([](const ViewTree& t) { return !t.has("dialogSettingsPin"); }, 5000))
+        ASSERT_TRUE(waitFor([](const ViewTree& t) { return !t.has("dialogSettingsPin"); }, kEventWaitMs))
             << "the right PIN did not close the dialog";
     }
 
@@ -277,7 +277,8 @@ protected:
     bool openDebugPanel() {
         openServiceIcon("debugIcon");
         if (HasFatalFailure()) return false;
-        waitFor([](const ViewTree& t) { return t.has("dialogSettingsPin") || t.has("screenDebug"); }, 3000);
+        waitFor([](const ViewTree& t) { return t.has("dialogSettingsPin") || t.has("screenDebug"); },
+                kEventWaitMs);
         if (!tree().has("dialogSettingsPin")) return tree().has("screenDebug");
         enterPin();
         // The panel slides in from the right.
@@ -286,7 +287,7 @@ protected:
                                              const ViewItem* panel = t.find("screenDebug");
                                              return panel && panel->rect.x() == 0;
                                          },
-                                         5000);
+                                         kEventWaitMs);
     }
 
     // The anonymous card's QR code, read back from the picture.

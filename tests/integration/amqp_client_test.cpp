@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 
+#include "await.h"
 #include "platform/amqp/amqp_connection.h"
 #include "rabbit_broker.h"
 
@@ -88,7 +89,7 @@ struct Outcome {
     }
 };
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kEventWaitMs) {
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
@@ -195,7 +196,7 @@ TEST_F(AmqpClientTest, WrongPasswordFailsWithConnectionFailedAfterEveryAttempt) 
     clock.start();
     connection.open(opened.onDone(), opened.onFailed());
     connection.declareQueuePassive(QStringLiteral("any"), declared.onDone(), declared.onFailed());
-    ASSERT_TRUE(waitUntil([&] { return declared.finished(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return declared.finished(); }, kEventWaitMs));
     const qint64 elapsed = clock.elapsed();
 
     ASSERT_TRUE(opened.error);
@@ -354,7 +355,7 @@ TEST_F(AmqpClientTest, CloseNeedsNoAnswerFromTheBrokerAndNothingArrivesAfterIt) 
     broker().thaw();
     QTest::qWait(300);
     EXPECT_EQ(recorder.events, eventsAtClose);
-    EXPECT_TRUE(waitUntil([&] { return broker().connectionsNamed(name).isEmpty(); }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return broker().connectionsNamed(name).isEmpty(); }, kEventWaitMs));
 }
 
 TEST_F(AmqpClientTest, FrozenBrokerIsReportedAsHeartbeatFailure) {
@@ -365,7 +366,7 @@ TEST_F(AmqpClientTest, FrozenBrokerIsReportedAsHeartbeatFailure) {
     broker().freeze();
     QElapsedTimer clock;
     clock.start();
-    const bool reported = waitUntil([&] { return !recorder.listenerErrors.isEmpty(); }, 40000);
+    const bool reported = waitUntil([&] { return !recorder.listenerErrors.isEmpty(); }, kEventWaitMs);
     const qint64 detectedMs = clock.elapsed();
     broker().thaw();
     ASSERT_TRUE(reported);
@@ -399,7 +400,7 @@ TEST_F(AmqpClientTest, CloseWhileOpeningFailsEveryWaitingRequest) {
         connection->close();
         EXPECT_FALSE(opened.finished());  // not from inside close()
         connection->declareQueuePassive(queue, late.onDone(), late.onFailed());
-        EXPECT_TRUE(waitUntil([&] { return late.finished(); }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return late.finished(); }, kEventWaitMs));
     }
     for (const Outcome* outcome : {&opened, &declared, &consuming, &late}) {
         ASSERT_TRUE(outcome->error);

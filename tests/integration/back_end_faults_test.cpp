@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "app/app_translates.h"
+#include "await.h"
 #include "service_dialogs_fixture.h"
 #include "views/home/screen_home_model.h"
 
@@ -89,7 +90,7 @@ TEST_P(BackEndFaults, HomeStartConnectsOnceTheBackEndIsHealthy) {
         EXPECT_EQ(broker->started.size(), 1u);
         return;
     }
-    ASSERT_TRUE(spinUntil([&] { return !presenter->alerts.empty(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return !presenter->alerts.empty(); }, kEventWaitMs));
     const AlertRequest& alert = presenter->alerts.back();
     EXPECT_TRUE(alert.debugMessage.contains(GetParam().error) || alert.title.contains(GetParam().error))
         << alert.title.toStdString() << " / " << alert.debugMessage.toStdString();
@@ -123,7 +124,7 @@ TEST_P(BackEndFaults, PairingByCodeSucceedsOnceTheBackEndIsHealthy) {
         ASSERT_TRUE(waitForTop(WidgetAlert::routeName));
         return;
     }
-    ASSERT_TRUE(spinUntil([&] { return !model->isLoading(); }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return !model->isLoading(); }, kEventWaitMs));
     ASSERT_FALSE(presenter->alerts.empty());
     const AlertRequest& alert = presenter->alerts.back();
     EXPECT_TRUE(alert.debugMessage.contains(GetParam().error) || alert.title.contains(GetParam().error))

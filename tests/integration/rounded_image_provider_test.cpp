@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "await.h"
 #include "edge_png.h"
 #include "peers/fake_http_peer.h"
 #include "promo_services.h"
@@ -36,7 +37,7 @@ protected:
         std::unique_ptr<QQuickImageResponse> response(
             provider.requestImageResponse(source.toString().mid(prefix.size()), size));
         QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, kEventWaitMs));
         EXPECT_EQ(finished.count(), 1);
         Answer answer{{}, response->errorString()};
         if (std::unique_ptr<QQuickTextureFactory> factory{response->textureFactory()})

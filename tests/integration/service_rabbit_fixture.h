@@ -134,7 +134,7 @@ protected:
         ASSERT_TRUE(broker().deleteQueue(queue));
         ASSERT_TRUE(waitUntil(
             [endsBefore] { return loggedCount(QStringLiteral("Rabbit consumer завершен")) > endsBefore; },
-            5000));
+            kEventWaitMs));
         ASSERT_TRUE(broker().declareQueue(queue));
     }
     // A full reconnect after a deleted queue, held while it confirms the subscription.
@@ -142,8 +142,8 @@ protected:
         listen();
         holdSubscribe();
         deleteAndRedeclareQueue(0);
-        ASSERT_TRUE(
-            waitUntil([] { return loggedCount(QStringLiteral("шаг[lumeno_subscribe] старт")) > 0; }, 15000));
+        ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("шаг[lumeno_subscribe] старт")) > 0; },
+                              kEventWaitMs));
         ASSERT_TRUE(consuming());
         ASSERT_TRUE(di.get<ServiceRabbit>()->reconnectInProgress);
     }
@@ -153,8 +153,8 @@ protected:
         ASSERT_TRUE(waitUntil([] { return di.get<ServiceRabbit>()->hasActiveConsumer(); }, 60000));
         ASSERT_TRUE(waitUntil([this] { return consuming(); }, 60000));
         ASSERT_TRUE(broker().publish(queue, contextMessage(greetingText)));
-        ASSERT_TRUE(
-            waitUntil([this, greetingText] { return greeting() == QString::fromUtf8(greetingText); }, 5000));
+        ASSERT_TRUE(waitUntil([this, greetingText] { return greeting() == QString::fromUtf8(greetingText); },
+                              kEventWaitMs));
     }
 
     QString ownId;

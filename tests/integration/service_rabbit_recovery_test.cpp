@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "await.h"
 #include "service_rabbit_fixture.h"
 
 // Sequences of broker faults, each recovering by itself: faults during a full reconnect, a stop while
@@ -21,11 +22,11 @@ TEST_F(ServiceRabbitTest, QueueDeletedThenConnectionClosedEndsInAConsumerAgain) 
             connections = displayConnections();
             return connections.size() == 1;
         },
-        30000))
+        kEventWaitMs))
         << connections.size();
     ASSERT_TRUE(broker().closeConnection(connections[0].pid));
-    ASSERT_TRUE(
-        waitUntil([] { return loggedCount(QStringLiteral("Ошибка потока Rabbit consumer")) > 0; }, 5000));
+    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("Ошибка потока Rabbit consumer")) > 0; },
+                          kEventWaitMs));
     releaseSubscribe();
     expectListeningAgain("После двух сбоев");
     EXPECT_EQ(loggedCount(QStringLiteral("старт полного реконнекта")), 2);
@@ -76,7 +77,8 @@ TEST_F(ServiceRabbitTest, UnpairingDuringAReconnectLeavesTheListenerAlone) {
     di.get<ServicePayloads>()->clear();
     di.get<ServiceReconnectManager>()->cancelPending();  // as unpairing does
     releaseSubscribe();
-    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("ошибка полного реконнекта")) > 0; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([] { return loggedCount(QStringLiteral("ошибка полного реконнекта")) > 0; }, kEventWaitMs));
     const int stops = loggedCount(QStringLiteral("Rabbit stopListen запрошен"));
     // Longer than the first retry's delay.
     waitUntil([] { return false; }, 2 * 1000 + 1500);

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <iostream>
 
+#include "await.h"
 #include "service_rabbit_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 TEST_F(ServiceRabbitTest, PublishedContextReachesTheContextServiceWithOneEvent) {
     listen();
     ASSERT_TRUE(broker().publish(queue, contextMessage("Здравствуйте")));
-    ASSERT_TRUE(waitUntil([this] { return events > 0; }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return events > 0; }, kEventWaitMs));
     EXPECT_EQ(greeting(), QStringLiteral("Здравствуйте"));
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(events, 1);
@@ -32,24 +33,28 @@ TEST_F(ServiceRabbitTest, MissingQueueFailsTheStartAndRequestsAReconnect) {
 TEST_F(ServiceRabbitTest, DeletedQueueLeadsToOneDebouncedFullReconnect) {
     listen();
     ASSERT_TRUE(broker().deleteQueue(queue));
-    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("Rabbit consumer завершен")) > 0; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([] { return loggedCount(QStringLiteral("Rabbit consumer завершен")) > 0; }, kEventWaitMs));
     ASSERT_TRUE(broker().declareQueue(queue));  // the point of sale brings the queue back
-    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, 15000));
+    ASSERT_TRUE(
+        waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, kEventWaitMs));
     EXPECT_TRUE(consuming());
     EXPECT_EQ(loggedCount(QStringLiteral("старт полного реконнекта")), 1);
 
     ASSERT_TRUE(broker().publish(queue, contextMessage("Снова")));
-    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("Снова"); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("Снова"); }, kEventWaitMs));
 }
 
 TEST_F(ServiceRabbitTest, BrokerStopAndRestartEndsInAConsumerAgain) {
     listen();
     ASSERT_TRUE(broker().stopApp());
-    ASSERT_TRUE(waitUntil([] { return !di.get<ServiceRabbit>()->isConnected; }, 15000));
+    ASSERT_TRUE(waitUntil([] { return !di.get<ServiceRabbit>()->isConnected; }, kEventWaitMs));
     ASSERT_TRUE(broker().startApp());
-    ASSERT_TRUE(waitUntil([this] { return di.get<ServiceRabbit>()->isConnected && consuming(); }, 40000));
+    ASSERT_TRUE(
+        waitUntil([this] { return di.get<ServiceRabbit>()->isConnected && consuming(); }, kEventWaitMs));
     ASSERT_TRUE(broker().publish(queue, contextMessage("После перезапуска")));
-    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После перезапуска"); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([this] { return greeting() == QStringLiteral("После перезапуска"); }, kEventWaitMs));
 }
 
 TEST_F(ServiceRabbitTest, BrokerSeesOneConnectionNamedWithEightRandomCharactersAndTheComponentKey) {
@@ -78,7 +83,7 @@ TEST_F(ServiceRabbitTest, ContextsAreAppliedOrIgnoredForTheRightReasons) {
     for (const QByteArray& message : dropped) ASSERT_TRUE(broker().publish(queue, message));
     ASSERT_TRUE(broker().publish(queue, contextMessage("Свой")));
 
-    ASSERT_TRUE(waitUntil([this] { return greeting().has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return greeting().has_value(); }, kEventWaitMs));
     EXPECT_EQ(greeting(), QStringLiteral("Свой"));
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(events, 1);
@@ -101,7 +106,8 @@ TEST_F(ServiceRabbitTest, BrokerClosingTheConnectionEndsInANewConsumerThroughThe
     ASSERT_EQ(before.size(), 1);
     ASSERT_TRUE(broker().closeConnection(before[0].pid, QStringLiteral("closed by the test")));
 
-    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, 20000));
+    ASSERT_TRUE(
+        waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, kEventWaitMs));
     EXPECT_EQ(loggedCount(
                   QStringLiteral("ServiceReconnectManager[rabbit_consumer_error]: старт полного реконнекта")),
               1);
@@ -112,7 +118,7 @@ TEST_F(ServiceRabbitTest, BrokerClosingTheConnectionEndsInANewConsumerThroughThe
     EXPECT_NE(after[0].clientName, before[0].clientName);  // each connection draws a new name
 
     ASSERT_TRUE(broker().publish(queue, contextMessage("После закрытия")));
-    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После закрытия"); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После закрытия"); }, kEventWaitMs));
     EXPECT_EQ(di.get<ServiceConnectionHealth>()->rabbitConnects, 2);
 }
 
@@ -125,21 +131,22 @@ TEST_F(ServiceRabbitTest, FrozenBrokerIsDetectedByTheHeartbeatAndConsumedAgainAf
     QElapsedTimer clock;
     clock.start();
     // Nothing may ask the frozen broker anything here: rabbitmqctl would hang with it.
-    const bool detected = waitUntil([] { return !di.get<ServiceRabbit>()->isConnected; }, 40000);
+    const bool detected = waitUntil([] { return !di.get<ServiceRabbit>()->isConnected; }, kEventWaitMs);
     const qint64 detectedMs = clock.elapsed();
     broker().thaw();
     ASSERT_TRUE(detected);
     std::cout << "[ figure   ] frozen broker detected after " << detectedMs << " ms" << std::endl;
     EXPECT_GE(loggedCount(QStringLiteral("HeartbeatFailure")), 1);
 
-    ASSERT_TRUE(waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, 40000));
+    ASSERT_TRUE(
+        waitUntil([] { return loggedCount(QStringLiteral("полный реконнект успешен")) > 0; }, kEventWaitMs));
     // The heartbeat failure alone asks for nothing; the consumer's failed stream does.
     EXPECT_EQ(loggedCount(
                   QStringLiteral("ServiceReconnectManager[rabbit_consumer_error]: старт полного реконнекта")),
               1);
     EXPECT_TRUE(consuming());
     ASSERT_TRUE(broker().publish(queue, contextMessage("После заморозки")));
-    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После заморозки"); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return greeting() == QStringLiteral("После заморозки"); }, kEventWaitMs));
 }
 
 }  // namespace

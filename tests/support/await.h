@@ -39,8 +39,12 @@ T awaitTask(Task<T> task, int limitMs = 30000) {
     }(future);
 }
 
+// How long a test waits for an event before it fails. Only a failure takes this long, and a busy
+// machine may take many times as long as a quiet one.
+constexpr int kEventWaitMs = 60000;
+
 // Runs the loop until `condition` holds; false when `limitMs` of real time passed first.
-inline bool spinUntil(const std::function<bool()>& condition, int limitMs = 5000) {
+inline bool spinUntil(const std::function<bool()>& condition, int limitMs = kEventWaitMs) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!condition()) {

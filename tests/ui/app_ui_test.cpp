@@ -5,6 +5,7 @@
 
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
+#include "await.h"
 #include "design_services.h"
 #include "platform/save_file_dialog.h"
 #include "ui/ui_fixture.h"
@@ -88,8 +89,8 @@ TEST(AppUiDefault, WithTheViewsScreenHomeIsTheHomePage) {
     QQuickWindow* window = AppUi::window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(100);
-    EXPECT_NE(findItem(window->contentItem(), "screenHome"), nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return findItem(window->contentItem(), "screenHome") != nullptr; }, 60000));
     EXPECT_EQ(AppUi::navigatorKey()->routeNames(), QStringList{"ScreenHome"});
     EXPECT_EQ(crashReporting.breadcrumbs.value(0), "navigation: ScreenHome");
     const QByteArray dir = qgetenv("LUMENO_SCREENSHOT_DIR");

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
+#include "await.h"
 #include "support/debug/debug_payload.h"
 #include "ui/ui_fixture.h"
 #include "views_services.h"
@@ -144,7 +145,7 @@ TEST_F(DebugOverlayWindow, ATapOpensTheDataPageOfThePayloadTheCallbackGivesAndNo
 
     giveOnTap(QVariant::fromValue(samplePayload()));
     tap(icon);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator()->count() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator()->count() == 3; }, kEventWaitMs));
     EXPECT_EQ(navigator()->top()->transition(), ToolsRoute::Transition::Fade);
     EXPECT_EQ(navigator()->top()->properties().value(QStringLiteral("payload")).value<DebugPayload>().owner(),
               QStringLiteral("ScreenHomeState"));
@@ -153,7 +154,7 @@ TEST_F(DebugOverlayWindow, ATapOpensTheDataPageOfThePayloadTheCallbackGivesAndNo
     EXPECT_TRUE(find("screenDebugData")->isVisible());
     // Its back arrow closes it alone.
     tap(find("debugDataBack"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator()->count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator()->count() == 2; }, kEventWaitMs));
     settle(300);
     EXPECT_EQ(navigator()->count(), 2);
 }
@@ -163,7 +164,7 @@ TEST_F(DebugOverlayWindow, ALongPressOpensTheDebugPanelAndNoDataPage) {
     giveOnTap(QVariant::fromValue(samplePayload()));
     longPress(icon);
     // The panel's page is pushed from a coroutine: wait for it rather than for a fixed time.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator()->top()->name() == "ScreenDebug"; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator()->top()->name() == "ScreenDebug"; }, kEventWaitMs))
         << navigator()->top()->name().toStdString();
     settle();
     EXPECT_EQ(navigator()->count(), 3);
@@ -171,7 +172,7 @@ TEST_F(DebugOverlayWindow, ALongPressOpensTheDebugPanelAndNoDataPage) {
     QQuickItem* logs = find("screenDebugLogs");
     ASSERT_NE(logs, nullptr);
     tap(logs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator()->top()->name() == "ScreenLogs"; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator()->top()->name() == "ScreenLogs"; }, kEventWaitMs))
         << navigator()->top()->name().toStdString();
     EXPECT_EQ(navigator()->top()->properties().value("filters").toStringList(),
               (QStringList{"Request", "ToolsStorage", ""}));

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "app/services/service_display_scale.h"
+#include "await.h"
 #include "design_services.h"
 #include "ui/ui_fixture.h"
 #include "views/views_qml.h"
@@ -89,10 +90,10 @@ TEST_F(GeneralWidgetsTest, TheCounterCountsFromItsPreviousValue) {
     EXPECT_EQ(counter->property("text").toString(), QStringLiteral("100 ₽"));
     find("generalWidgetsPage")->setProperty("counterValue", 2500);
     EXPECT_EQ(counter->property("text").toString(), QStringLiteral("100 ₽"));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return counter->property("text").toString() != QStringLiteral("100 ₽"); }));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return counter->property("text").toString() == QStringLiteral("2 500 ₽"); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return counter->property("text").toString() != QStringLiteral("100 ₽"); }, kEventWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return counter->property("text").toString() == QStringLiteral("2 500 ₽"); }, kEventWaitMs));
 }
 
 // The indicators in every variant and theme on three screens, read from the window: the variant's

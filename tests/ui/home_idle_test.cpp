@@ -138,7 +138,7 @@ TEST_F(HomeIdle, PictureFailuresSayWhy) {
             return std::all_of(std::begin(cases), std::end(cases),
                                [&](const Case& c) { return context->failedImageUrls().contains(c.url); });
         },
-        15000))
+        kEventWaitMs))
         << context->failedImageUrls().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(context->getGreetingPromoImages(), QStringList{url("/greeting.png")});
     for (const auto& c : cases) {

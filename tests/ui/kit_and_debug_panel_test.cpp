@@ -3,6 +3,7 @@
 
 #include "app/libs/zarvin_core/services/service_zarvin_build_config.h"
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
+#include "await.h"
 #include "configs/config_product.h"
 #include "peers/fake_http_peer.h"
 #include "ui/ui_fixture.h"
@@ -45,7 +46,8 @@ protected:
     bool openPanel() {
         if (!ServiceZarvinDebug::openDebugPanel()) return false;
         const bool shown = QTest::qWaitFor(
-            [] { return AppUi::navigatorKey()->top()->name() == QLatin1String("ScreenDebug"); }, 10000);
+            [] { return AppUi::navigatorKey()->top()->name() == QLatin1String("ScreenDebug"); },
+            kEventWaitMs);
         settle();
         return shown;
     }
@@ -99,26 +101,26 @@ TEST_F(KitAndDebugPanel, AButtonPassesOnTheFailureOfItsAction) {
     const auto busy = [&] { return button->property("isBusy").toBool(); };
 
     tap(button);
-    ASSERT_TRUE(QTest::qWaitFor(busy, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(busy, kEventWaitMs));
     tap(button);  // dropped while the first run is pending
     settle(300);
     EXPECT_EQ(box.property("runs").toInt(), 1);
     box.property("resolve").call({1});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(); }, kEventWaitMs));
     EXPECT_EQ(reported, QStringList());
 
     tap(button);
-    ASSERT_TRUE(QTest::qWaitFor(busy, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(busy, kEventWaitMs));
     EXPECT_EQ(box.property("runs").toInt(), 2);
     box.property("reject").call({engine().newErrorObject(QJSValue::GenericError, QStringLiteral("refused"))});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(); }, kEventWaitMs));
     EXPECT_EQ(reported, QStringList{"Error: refused"});
 
     reported.clear();
     button->setProperty("tapAction", QVariant::fromValue(engine().evaluate(
                                          QStringLiteral("(function () { throw new Error('at once') })"))));
     tap(button);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, kEventWaitMs));
     EXPECT_EQ(reported, QStringList{"Error: at once"});
     EXPECT_FALSE(busy());
 }
@@ -131,14 +133,14 @@ TEST_F(KitAndDebugPanel, AFailureAfterTheButtonWentStillPassesOn) {
     ASSERT_NE(button, nullptr);
     QJSValue box = givePendingAction(button);
     tap(button);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button->property("isBusy").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->property("isBusy").toBool(); }, kEventWaitMs));
     navigator->pop();
     settle(300);
     ASSERT_EQ(find("kitButton"), nullptr);
     engine().collectGarbage();
     processEvents();
     box.property("reject").call({engine().newErrorObject(QJSValue::GenericError, QStringLiteral("late"))});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, kEventWaitMs));
     EXPECT_EQ(reported, QStringList{"Error: late"});
 }
 
@@ -199,8 +201,8 @@ TEST_F(KitAndDebugPanel, TheConfigurationLoadKeepsItsButtonBusyUntilItEnds) {
     QQuickItem* load = find("buttonLoadConfig");
     ASSERT_NE(load, nullptr);
     tap(load);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return load->property("isBusy").toBool(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !load->property("isBusy").toBool(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return load->property("isBusy").toBool(); }, kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !load->property("isBusy").toBool(); }, kEventWaitMs));
     EXPECT_EQ(peer.requestsTo("GET", path).size(), 1);
     EXPECT_EQ(di.get<ServiceZarvinBuildConfig>()->getBuildConfig().generalConfig.title, "Из сети");
     ServiceZarvinBuildConfig::resetForTesting();

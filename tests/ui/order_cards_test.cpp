@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "app/services/service_app_context.h"
+#include "await.h"
 #include "design_services.h"
 #include "peers/fake_http_peer.h"
 #include "platform/image_cache.h"
@@ -41,8 +42,8 @@ protected:
     }
     QQuickItem* open(int width, int height, const QVariantMap& properties) {
         window()->resize(width, height);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return window()->width() == width && window()->height() == height; }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window()->width() == width && window()->height() == height; }, kEventWaitMs));
         RoutePage route = fixturePage("OrderCardsPage.qml");
         route.properties = properties;
         pushed = capture(AppUi::navigatorKey()->push(route));
@@ -186,7 +187,7 @@ TEST_F(OrderCardsTest, PayingAndPaidWithAClient) {
         setContext(withPhoto);
         auto* shownPhoto = qobject_cast<QQuickItem*>(findItem(page, "profilePhoto"));
         ASSERT_NE(shownPhoto, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPhoto->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPhoto->isVisible(); }, kEventWaitMs));
         EXPECT_FALSE(findItem(page, "profilePlaceholder")->isVisible());
         settle(2200);
         shoot(QStringLiteral("client_photo_") + sizeName(size));

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/libs/extensions/num_extensions.h"
+#include "await.h"
 #include "edge_png.h"
 #include "peers/fake_http_peer.h"
 #include "promo_services.h"
@@ -193,9 +194,10 @@ TEST_F(PromoBarTest, ADishPictureThatCannotBeShownShowsThePlaceholder) {
         ASSERT_TRUE(placeholderOf.count(address)) << address.toStdString();
         const bool placeholder = placeholderOf.at(address);
         // Settled once either the picture or the placeholder shows.
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return shown(card, "recommendationPicture") || shown(card, "dishPlaceholder");
-        })) << address.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return shown(card, "recommendationPicture") || shown(card, "dishPlaceholder"); },
+            kEventWaitMs))
+            << address.toStdString();
         settle(200);
         EXPECT_EQ(shown(card, "dishPlaceholder"), placeholder) << address.toStdString();
         EXPECT_EQ(shown(card, "recommendationPicture"), !placeholder) << address.toStdString();

@@ -11,6 +11,7 @@
 #include "app/app_routes.h"
 #include "app/app_ui.h"
 #include "app/tools/window_control.h"
+#include "await.h"
 #include "fixture_design.h"
 #include "recording_crash_reporting.h"
 #include "support/app/di.h"
@@ -80,8 +81,8 @@ protected:
     }
     void resizeTo(int width, int height) {
         window()->resize(width, height);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window()->width() == width && window()->height() == height; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window()->width() == width && window()->height() == height; }, kEventWaitMs));
         processEvents();
     }
     void typeText(const char* text) {
