@@ -17,8 +17,8 @@ timed() {
 timed install bash tools/install_deps.sh
 timed configure cmake --preset "$preset" >/dev/null
 ccache --zero-stats >/dev/null
-# A fixed hash seed makes qmlcachegen write the same code on every run, so the compiler cache hits it.
-timed build env QT_HASH_SEED=0 cmake --build --preset "$preset" -j "$(nproc)"
+timed build cmake --build --preset "$preset" -j "$(nproc)"
 ccache --show-stats | grep -Ei '^ *(hits|misses|cache size)' || true
 export QT_QPA_PLATFORM=offscreen
-timed tests ctest --preset "$preset" -j "$(nproc)" "$@"
+# Twice as many jobs as cores: many tests spend their time waiting on a broker, a display or a peer.
+timed tests ctest --preset "$preset" -j "$((2 * $(nproc)))" "$@"
