@@ -28,10 +28,16 @@ protected:
         display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
     }
     void TearDown() override {
-        for (QProcess* process : {&app, &server}) {
-            if (process->state() == QProcess::NotRunning) continue;
-            process->kill();
-            process->waitForFinished(5000);
+        if (app.state() != QProcess::NotRunning) {
+            app.kill();
+            app.waitForFinished(5000);
+        }
+        // Ended with a signal it handles, the server removes its lock and socket: a killed one leaves
+        // a stale lock that servers starting side by side may each take for their own.
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            if (!server.waitForFinished(30000)) server.kill();
+            server.waitForFinished(5000);
         }
     }
 

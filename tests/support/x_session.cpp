@@ -73,8 +73,9 @@ bool XSession::start(QSize screen, QString* error) {
 
 void XSession::stop() {
     if (server_.state() == QProcess::NotRunning) return;
+    // Ended with a signal it handles, the server removes its lock and socket (see kiosk_window_e2e_test).
     server_.terminate();
-    if (!server_.waitForFinished(3000)) {
+    if (!server_.waitForFinished(30000)) {
         server_.kill();
         server_.waitForFinished(3000);
     }
