@@ -78,8 +78,22 @@ public:
     QStringList marks;
 };
 
-// Real time for answers in flight to arrive and be handled before the virtual clock moves on.
+// Lets the answers of requests in flight arrive and be handled before the virtual clock moves on:
+// waits until every request the log shows ("=> [") has its answer logged ("<= ["), then handles
+// the events that answer set off.
 inline void settle() {
+    const auto answered = [] {
+        if (!di.isRegistered<LimitedConsoleOutput>()) return true;
+        int open = 0;
+        for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash()) {
+            for (const QString& line : entry.lines) {
+                if (line.contains(QLatin1String("=> ["))) ++open;
+                if (line.contains(QLatin1String("<= ["))) --open;
+            }
+        }
+        return open <= 0;
+    };
+    spinUntil(answered);
     spinUntil([] { return false; }, 100);
 }
 
