@@ -197,7 +197,7 @@ void Bench::readOutput() {
 
 void Bench::waitUntilConsuming() {
     // A profiler slows the start down by far.
-    const int limitMs = qEnvironmentVariableIsEmpty("DISPLAY_BENCH_WRAPPER") ? 60000 : 600000;
+    const int limitMs = qEnvironmentVariableIsEmpty("DISPLAY_BENCH_WRAPPER") ? 120000 : 600000;
     if (!spinUntil([&] { return broker.consumerTags(queue).contains(queue); }, limitMs)) {
         fail(QStringLiteral("the display did not start consuming its queue"));
     }

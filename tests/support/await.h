@@ -41,7 +41,7 @@ T awaitTask(Task<T> task, int limitMs = 30000) {
 
 // How long a test waits for an event before it fails. Only a failure takes this long, and a busy
 // machine may take many times as long as a quiet one.
-constexpr int kEventWaitMs = 60000;
+constexpr int kEventWaitMs = 120000;
 
 // Runs the loop until `condition` holds; false when `limitMs` of real time passed first.
 inline bool spinUntil(const std::function<bool()>& condition, int limitMs = kEventWaitMs) {
