@@ -26,6 +26,18 @@ protected:
         ASSERT_TRUE(server.waitForStarted(10000));
         ASSERT_TRUE(spinUntil([&] { return server.canReadLine(); }, kEventWaitMs)) << "Xvfb did not start";
         display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+        // The number comes once the server listens; a client is served only when it is ready.
+        ASSERT_TRUE(spinUntil([&] { return serverAnswers(); }, kEventWaitMs))
+            << "Xvfb on " << display.toStdString() << " does not answer";
+    }
+    bool serverAnswers() {
+        QProcess info;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        info.setProcessEnvironment(env);
+        info.start(xwininfo, {QStringLiteral("-root")});
+        return info.waitForFinished(kEventWaitMs) && info.exitStatus() == QProcess::NormalExit &&
+               info.exitCode() == 0;
     }
     void TearDown() override {
         if (app.state() != QProcess::NotRunning) {
