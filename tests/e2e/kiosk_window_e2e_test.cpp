@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "await.h"
 #include "display_environment.h"
@@ -30,14 +31,19 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return serverAnswers(); }, kEventWaitMs))
             << "Xvfb on " << display.toStdString() << " does not answer";
     }
-    bool serverAnswers() {
+    bool serverAnswers() { return xwininfoOutput({QStringLiteral("-root")}).has_value(); }
+    // What xwininfo prints about this server, or nothing when it fails.
+    std::optional<QByteArray> xwininfoOutput(const QStringList& arguments) {
         QProcess info;
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
         info.setProcessEnvironment(env);
-        info.start(xwininfo, {QStringLiteral("-root")});
-        return info.waitForFinished(kEventWaitMs) && info.exitStatus() == QProcess::NormalExit &&
-               info.exitCode() == 0;
+        info.start(xwininfo, arguments);
+        if (!info.waitForFinished(kEventWaitMs) || info.exitStatus() != QProcess::NormalExit ||
+            info.exitCode() != 0) {
+            return std::nullopt;
+        }
+        return info.readAllStandardOutput();
     }
     void TearDown() override {
         if (app.state() != QProcess::NotRunning) {
@@ -66,15 +72,11 @@ protected:
 
     // The geometry of the display's top-level window as the X server has it, e.g. "1920x1080+0+0".
     QString windowGeometry() {
-        QProcess info;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        info.setProcessEnvironment(env);
-        info.start(xwininfo, {QStringLiteral("-root"), QStringLiteral("-children")});
-        if (!info.waitForFinished(5000)) return {};
+        const auto output = xwininfoOutput({QStringLiteral("-root"), QStringLiteral("-children")});
+        if (!output) return {};
         static const QRegularExpression window(
             QStringLiteral(R"(\("lumeno-display" "lumeno-display"\)\s+(\d+x\d+[+-]\d+[+-]\d+))"));
-        const auto match = window.match(QString::fromUtf8(info.readAllStandardOutput()));
+        const auto match = window.match(QString::fromUtf8(*output));
         return match.hasMatch() ? match.captured(1) : QString();
     }
 
