@@ -46,7 +46,7 @@ QImage decodeXwd(const QByteArray& bytes) {
 
 QStringList XSession::missingTools() {
     QStringList missing;
-    for (const char* name : {"Xvfb", "xdotool", "xwd", "zbarimg"}) {
+    for (const char* name : {"Xvfb", "xwininfo", "xdotool", "xwd", "zbarimg"}) {
         if (tool(name).isEmpty()) missing << QString::fromLatin1(name);
     }
     return missing;
@@ -58,16 +58,23 @@ XSession::~XSession() {
 
 bool XSession::start(QSize screen, QString* error) {
     screen_ = screen;
-    // The server picks a free display and writes its number to standard output.
+    // The server picks a free display and writes its number to standard output. Without -noreset it
+    // resets whenever its last client leaves, so a client that checked the server and left would
+    // hand the next one a server in the middle of a reset.
     server_.start(tool("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!server_.waitForStarted(10000) || !spinUntil([&] { return server_.canReadLine(); }, 10000)) {
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!server_.waitForStarted(kEventWaitMs) || !spinUntil([&] { return server_.canReadLine(); })) {
         if (error) *error = QStringLiteral("Xvfb did not start: ") + server_.readAllStandardError();
         return false;
     }
     display_ = QLatin1Char(':') + QString::fromLatin1(server_.readLine()).trimmed();
+    // The number comes once the server listens; a client is served only once it is ready.
+    if (!spinUntil([&] { return xwininfo({QStringLiteral("-root")}).has_value(); })) {
+        if (error) *error = QStringLiteral("Xvfb on %1 does not answer: ").arg(display_) + server_.readAllStandardError();
+        return false;
+    }
     return true;
 }
 
@@ -87,6 +94,17 @@ QProcessEnvironment XSession::environment(QProcessEnvironment base) const {
     // display (dbus-launch) and, when that fails, leak its read buffer.
     base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     return base;
+}
+
+std::optional<QByteArray> XSession::xwininfo(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(tool("xwininfo"), arguments);
+    if (!process.waitForFinished(kEventWaitMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
 }
 
 bool XSession::xdotool(const QStringList& arguments) {

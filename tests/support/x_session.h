@@ -11,7 +11,7 @@
 #include <optional>
 
 // A private X server for tests that drive the real binary in a real window: Xvfb on a display it
-// chooses itself, real pointer and key events through xdotool, the screen read back through xwd and
+// chooses itself, the window tree through xwininfo, real pointer and key events through xdotool, the screen read back through xwd and
 // barcodes read from a picture with zbarimg.
 class XSession {
 public:
@@ -27,6 +27,8 @@ public:
     QProcessEnvironment environment(
         QProcessEnvironment base = QProcessEnvironment::systemEnvironment()) const;
 
+    // What xwininfo with `arguments` prints about this server; nothing when it fails.
+    std::optional<QByteArray> xwininfo(const QStringList& arguments);
     // xdotool with `arguments`; true when it ended with status 0.
     bool xdotool(const QStringList& arguments);
     bool click(QPointF at, int count = 1);

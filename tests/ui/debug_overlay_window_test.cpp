@@ -21,9 +21,9 @@ bool onPrivateX() {
 
 // A held press and a drag need a window system that delivers the pointer as a user moves it: the
 // test runs again in a child of this program, in a real window on a private Xvfb, where xdotool
-// moves the pointer. Passes when the child passes; skipped without Xvfb or xdotool.
+// moves the pointer. Passes when the child passes; skipped without Xvfb, xwininfo or xdotool.
 void runOnPrivateX() {
-    for (const char* tool : {"Xvfb", "xdotool"}) {
+    for (const char* tool : {"Xvfb", "xwininfo", "xdotool"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << "needs " << tool;
     }
