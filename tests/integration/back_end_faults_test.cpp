@@ -67,7 +67,7 @@ protected:
         if (GetParam().takes.count() == 0) return;
         // The silence is the answer to the call that arrives first.
         ASSERT_TRUE(waitFor(route, 1));
-        settle();
+        settle(1);
         clock.advance(GetParam().takes);
         settle();
     }

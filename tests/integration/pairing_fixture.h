@@ -79,10 +79,11 @@ public:
 };
 
 // Lets the answers of requests in flight arrive and be handled before the virtual clock moves on:
-// waits until every request the log shows ("=> [") has its answer logged ("<= ["), then handles
-// the events that answer set off.
-inline void settle() {
-    const auto answered = [] {
+// waits until every request the log shows ("=> [") has its answer logged ("<= [") but for
+// `openOnPurpose` (requests the back end holds, or answers the log never shows), then handles the
+// events that answer set off.
+inline void settle(int openOnPurpose = 0) {
+    const auto answered = [openOnPurpose] {
         if (!di.isRegistered<LimitedConsoleOutput>()) return true;
         int open = 0;
         for (const auto& entry : di.get<LimitedConsoleOutput>()->getCash()) {
@@ -91,7 +92,7 @@ inline void settle() {
                 if (line.contains(QLatin1String("<= ["))) --open;
             }
         }
-        return open <= 0;
+        return open <= openOnPurpose;
     };
     spinUntil(answered);
     spinUntil([] { return false; }, 100);
@@ -131,7 +132,7 @@ protected:
     void TearDown() override {
         // An alert left open holds the check that showed it; closing it lets that check end.
         presenter->closeAlerts.complete();
-        settle();
+        settle(openOnPurpose);
         ui.reset();
         di.get<ToolsStorage>()->remove(ServiceAuth::keyStorageAuthData);
         di.get<ToolsStorage>()->remove(ServicePayloads::keyPayload);
@@ -172,6 +173,8 @@ protected:
         return spinUntil([&] { return count(route) >= n; });
     }
 
+    // Requests a test leaves open on purpose by the time it ends (see settle).
+    int openOnPurpose = 0;
     VirtualClock clock;
     RecordingCrashReporting crashReporting;
     FakeBackEnd backEnd;

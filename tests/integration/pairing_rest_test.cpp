@@ -173,6 +173,8 @@ TEST_F(PairingRest, Two401sTogetherShareOneTokenRequest) {
     ASSERT_EQ(calls.size(), 4);
     EXPECT_EQ(calls[2].header("Authorization"), "Bearer access-1");
     EXPECT_EQ(calls[3].header("Authorization"), "Bearer access-1");
+    // The token refresh takes both 401s before the payload client's log sees them.
+    openOnPurpose = 2;
 }
 
 TEST_F(PairingRest, ASecond401ClearsTokenAndPairingWithTheAuthorisationError) {
