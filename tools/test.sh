@@ -15,6 +15,8 @@ timed() {
 }
 
 timed install bash tools/install_deps.sh
+# A build that runs out of disk fails with the compiler's "No space left on device": say what there was.
+echo "== ${preset}: $(df -h --output=avail . | tail -1 | tr -d ' ') free on disk"
 timed configure cmake --preset "$preset" >/dev/null
 ccache --zero-stats >/dev/null
 timed build cmake --build --preset "$preset" -j "$(nproc)"
