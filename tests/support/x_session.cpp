@@ -72,7 +72,9 @@ bool XSession::start(QSize screen, QString* error) {
     display_ = QLatin1Char(':') + QString::fromLatin1(server_.readLine()).trimmed();
     // The number comes once the server listens; a client is served only once it is ready.
     if (!spinUntil([&] { return xwininfo({QStringLiteral("-root")}).has_value(); })) {
-        if (error) *error = QStringLiteral("Xvfb on %1 does not answer: ").arg(display_) + server_.readAllStandardError();
+        if (error)
+            *error =
+                QStringLiteral("Xvfb on %1 does not answer: ").arg(display_) + server_.readAllStandardError();
         return false;
     }
     return true;

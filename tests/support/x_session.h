@@ -11,8 +11,8 @@
 #include <optional>
 
 // A private X server for tests that drive the real binary in a real window: Xvfb on a display it
-// chooses itself, the window tree through xwininfo, real pointer and key events through xdotool, the screen read back through xwd and
-// barcodes read from a picture with zbarimg.
+// chooses itself, its window tree through xwininfo, real pointer and key events through xdotool, the
+// screen read back through xwd and barcodes read from a picture with zbarimg.
 class XSession {
 public:
     // The tools the session needs, by name, that are not on PATH.
