@@ -28,6 +28,31 @@ QRgb under(QRgb colour, QRgb overlay, int alpha) {
                 channel(qBlue(colour), qBlue(overlay)));
 }
 
+// The view model of the button that `surface` belongs to (its nearest ancestor with one).
+const QObject* buttonModelOf(const QQuickItem* surface) {
+    for (const QQuickItem* above = surface->parentItem(); above != nullptr; above = above->parentItem()) {
+        if (const auto* model = above->property("viewModel").value<QObject*>()) return model;
+    }
+    return nullptr;
+}
+
+// Every filled button under `item` has reached the colour its model gives (its surface animates to
+// it; an outlined button's surface is transparent).
+bool buttonsAtTheirColours(QQuickItem* item) {
+    if (item->objectName() == QLatin1String("buttonSurface")) {
+        const QObject* model = buttonModelOf(item);
+        if (model == nullptr) return false;
+        if (!model->property("secondary").toBool() &&
+            item->property("color").value<QColor>().rgba() !=
+                model->property("background").value<QColor>().rgba())
+            return false;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (!buttonsAtTheirColours(child)) return false;
+    }
+    return true;
+}
+
 #define EXPECT_DRAWN(drawn, expected) \
     EXPECT_PRED2(near, drawn, expected) << #drawn << " is " << (drawn).name().toStdString()
 
@@ -84,15 +109,23 @@ TEST_F(WidgetKitGalleryTest, EveryVariantAndThemeDrawsItsColours) {
         auto design = di.get<ServiceZarvinDesign>();
         design->setDesignConfigType(QString::fromLatin1(c.variant));
         design->setDesignConfigColor(QString::fromLatin1(c.theme));
-        settle(300);  // the buttons' colour animations
+        // The design reaches the buttons' models, then their surfaces animate to it.
+        QQuickItem* button = part(page, "galleryButton");
+        ASSERT_NE(button, nullptr);
+        const QObject* buttonModel = button->property("viewModel").value<QObject*>();
+        ASSERT_NE(buttonModel, nullptr);
+        ASSERT_TRUE(spinUntil([&] {
+            return buttonModel->property("background").value<QColor>().rgb() ==
+                       QColor::fromRgb(c.button).rgb() &&
+                   buttonsAtTheirColours(page);
+        })) << "the buttons did not take the design's colours: the button's is "
+            << buttonModel->property("background").value<QColor>().name(QColor::HexArgb).toStdString();
         const QImage shot = window()->grabWindow();
         const QString name =
             QStringLiteral("kit_%1_%2").arg(QLatin1String(c.variant), QLatin1String(c.theme));
         saveScreenshot(name + QStringLiteral(".png"));
 
         // Buttons: the surface right of the label, the label upper-cased in its colour.
-        QQuickItem* button = part(page, "galleryButton");
-        ASSERT_NE(button, nullptr);
         const QPointF besideLabel(button->width() - 12, button->height() / 2);
         EXPECT_DRAWN(pixelAt(shot, button, besideLabel), c.button);
         QQuickItem* label = part(button, "buttonLabel");
