@@ -100,9 +100,12 @@ TEST_F(PairingRest, TokenThenConnectThenSubscribeConfirmedByPolling) {
     const QStringList logged = loggedLines();
     EXPECT_FALSE(logged.filter("[ServiceTerminals.setData] Вызван {id: connection-1").isEmpty());
     EXPECT_FALSE(logged.filter("[ServiceAuth.setAuthData] Вызван {access_token: ***").isEmpty());
+    // Each where it stands alone: "4321" may be part of the back end's port or of the terminal's id.
     for (const QString& secret : {QStringLiteral("access-1"), kDevicePassword(),
                                   QStringLiteral("broker-secret"), QStringLiteral("4321")}) {
-        EXPECT_TRUE(logged.filter(secret).isEmpty()) << secret.toStdString();
+        const QRegularExpression alone(
+            QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(secret)));
+        EXPECT_TRUE(logged.filter(alone).isEmpty()) << secret.toStdString();
     }
     for (const QString& line :
          {"sendSubscribe[ручной] старт terminalIdПлагина[pos-term-1] terminalIdЛокальный[" + id + "]",
