@@ -22,5 +22,5 @@ ccache --zero-stats >/dev/null
 timed build cmake --build --preset "$preset" -j "$(nproc)"
 ccache --show-stats | grep -Ei '^ *(hits|misses|cache size)' || true
 export QT_QPA_PLATFORM=offscreen
-# Twice as many jobs as cores: many tests spend much of their time waiting for a broker or a window.
+# Twice as many jobs as cores: many tests spend their time waiting on a broker, a display or a peer.
 timed tests ctest --preset "$preset" -j "$((2 * $(nproc)))" "$@"
