@@ -127,6 +127,11 @@ void start() {
     font.setFamilies({font.family(), QStringLiteral("Pragmatica")});
     QGuiApplication::setFont(font);
 
+    // Qt Quick's distance-field glyph cache keeps one shape per glyph of a face, whatever its stretch:
+    // the narrow styles would be drawn with the shapes of another width. Native text is drawn with the
+    // glyphs it was laid out with. Set before any text item is made.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+
     ToolsNavigator* outer = instanceApp();
     ui.engine = std::make_unique<QQmlEngine>();
     ui.engine->addImportPath(QStringLiteral("qrc:/"));

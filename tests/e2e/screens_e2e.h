@@ -18,7 +18,9 @@
 #include "edge_png.h"
 #include "json_fixture.h"
 #include "peers/fake_back_end.h"
+#include "qml_reports.h"
 #include "rabbit_broker.h"
+#include "sanitizers.h"
 #include "test_paths.h"
 #include "x_session.h"
 
@@ -27,15 +29,6 @@
 // key events. Each screen is written as a PNG under the build folder and checked from the window
 // itself: the view tree the binary writes (texts by object name, nothing drawn outside the window)
 // and barcodes read back from the picture.
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMENO_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMENO_UNDER_ASAN 1
-#endif
 
 inline RabbitBroker& broker() {
     return RabbitBrokerEnvironment::broker();
@@ -441,6 +434,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(walkCustomerScreens());
         ASSERT_NO_FATAL_FAILURE(walkServiceDialogs());
         EXPECT_EQ(display.state(), QProcess::Running) << diagnostics();
+        output += display.readAll();
+        const QStringList reports = qmlReportsIn(output);
+        EXPECT_TRUE(reports.isEmpty()) << describeQmlReports(reports);
     }
 
     XSession x;

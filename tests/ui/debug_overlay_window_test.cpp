@@ -1,54 +1,24 @@
-#include <QCoreApplication>
 #include <QJSEngine>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include "app/libs/zarvin_core/services/service_zarvin_debug.h"
 #include "await.h"
+#include "private_x.h"
 #include "support/debug/debug_payload.h"
 #include "ui/ui_fixture.h"
 #include "views_services.h"
-#include "x_session.h"
 
 namespace {
 
-// Set in the child that runs a test on the private X server.
-constexpr char kOnPrivateX[] = "LUMENO_TEST_ON_PRIVATE_X";
-
-bool onPrivateX() {
-    return qEnvironmentVariableIsSet(kOnPrivateX);
-}
-
-// A held press and a drag need a window system that delivers the pointer as a user moves it: the
-// test runs again in a child of this program, in a real window on a private Xvfb, where xdotool
-// moves the pointer. Passes when the child passes; skipped without Xvfb, xwininfo or xdotool.
-void runOnPrivateX() {
-    for (const char* tool : {"Xvfb", "xwininfo", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << "needs " << tool;
-    }
-    XSession x;
-    QString error;
-    ASSERT_TRUE(x.start(QSize(1280, 1024), &error)) << error.toStdString();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment environment = x.environment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // Pointer delivery does not depend on the renderer, and the software one runs no GL driver:
-    // under the sanitizers Mesa's JIT deadlocks their unwinder (libgcc's lock, taken again from
-    // malloc), and the leak checker cannot trace Mesa's memory once its driver is unloaded.
-    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    environment.insert(QString::fromLatin1(kOnPrivateX), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-    ASSERT_TRUE(child.waitForFinished(120000))
-        << "the run on the X server did not end: " << child.readAll().toStdString();
-    const std::string output = child.readAll().toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+// A held press and a drag need a window system that delivers the pointer as a user moves it: each test
+// runs on a private Xvfb, where xdotool moves the pointer. Pointer delivery does not depend on the
+// renderer, and the software one runs no GL driver: under the sanitizers Mesa's JIT deadlocks their
+// unwinder (libgcc's lock, taken again from malloc), and the leak checker cannot trace Mesa's memory
+// once its driver is unloaded.
+void runOnPrivateXSoftware() {
+    QProcessEnvironment software;
+    software.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    runOnPrivateX(QSize(1280, 1024), software);
 }
 
 // xdotool on this process's X server; true when it ended with status 0.
@@ -136,7 +106,7 @@ protected:
 }  // namespace
 
 TEST_F(DebugOverlayWindow, ATapOpensTheDataPageOfThePayloadTheCallbackGivesAndNothingWithout) {
-    if (!onPrivateX()) return runOnPrivateX();
+    if (!onPrivateX()) return runOnPrivateXSoftware();
     tap(icon);  // no callback
     EXPECT_EQ(navigator()->count(), 2);
     giveOnTap(QVariant());
@@ -160,7 +130,7 @@ TEST_F(DebugOverlayWindow, ATapOpensTheDataPageOfThePayloadTheCallbackGivesAndNo
 }
 
 TEST_F(DebugOverlayWindow, ALongPressOpensTheDebugPanelAndNoDataPage) {
-    if (!onPrivateX()) return runOnPrivateX();
+    if (!onPrivateX()) return runOnPrivateXSoftware();
     giveOnTap(QVariant::fromValue(samplePayload()));
     longPress(icon);
     // The panel's page is pushed from a coroutine: wait for it rather than for a fixed time.
@@ -179,7 +149,7 @@ TEST_F(DebugOverlayWindow, ALongPressOpensTheDebugPanelAndNoDataPage) {
 }
 
 TEST_F(DebugOverlayWindow, ADragHidesTheIconForGood) {
-    if (!onPrivateX()) return runOnPrivateX();
+    if (!onPrivateX()) return runOnPrivateXSoftware();
     giveOnTap(QVariant::fromValue(samplePayload()));
     const QPoint where = centreOf(icon);
     dragLeft(icon, 60);

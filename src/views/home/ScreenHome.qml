@@ -87,11 +87,11 @@ Item {
 
                                 // Made once the column has laid it out: the pager's pages are as
                                 // wide as the pager, and at width 0 it would build them without end.
+                                // It fills the area, so it needs no anchors (the repeater takes the
+                                // parent of an item it removes, and anchors to it would read a null).
                                 Repeater {
                                     model: home.showPromoBar && promoArea.width > 0 && promoArea.height > 0 ? 1 : 0
                                     delegate: WidgetPromoBar {
-                                        anchors.horizontalCenter: parent.horizontalCenter
-                                        anchors.bottom: parent.bottom
                                         width: promoArea.width
                                         height: promoArea.height
                                         promotions: home.promotions

@@ -36,7 +36,12 @@ Rectangle {
                 id: page
                 required property int index
                 width: pages.width; height: pages.height
-                readonly property string url: root.count > 0 ? vm.images[index % root.count] : ""
+                // From the list alone: the count follows it a step later, and an index past a shorter
+                // list would read undefined.
+                readonly property string url: {
+                    const images = vm.images
+                    return images.length > 0 ? images[page.index % images.length] : ""
+                }
                 Image {
                     anchors.fill: parent
                     source: page.url

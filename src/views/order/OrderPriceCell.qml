@@ -9,11 +9,17 @@ Item {
     required property textStyleValue textStyle
     required property color amountColor
     required property color currencyColor
-    required property WidgetOrderItemPriceWidthController controller
+    // The order's common minimum width, and the generation of its measure: in each generation a
+    // measured cell reports its width once. Plain values, not the order's controller: an object
+    // property turns null when the order view goes away before its cells, and its bindings would run
+    // again on the null.
+    required property real minWidth
+    required property int generation
     // Only the cells the order counts are measured.
     required property bool measured
+    signal measuredWidth(real width)
 
-    implicitWidth: Math.max(controller.minWidth, content.implicitWidth)
+    implicitWidth: Math.max(cell.minWidth, content.implicitWidth)
     implicitHeight: content.implicitHeight
 
     Row {
@@ -23,21 +29,17 @@ Item {
         OrderText { text: " ₽"; textStyle: cell.textStyle; color: cell.currencyColor }
     }
 
-    // Once per generation of the controller; a cell the list let go of (no longer in a window) is not
-    // counted.
+    // A cell the list let go of (no longer in a window) is not counted.
     property int measuredGeneration: -1
     function measure(kept) {
-        if (!cell || !cell.measured || measuredGeneration === controller.generation) return
+        if (!cell.measured || measuredGeneration === cell.generation) return
         if (kept && !cell.Window.window) return
-        measuredGeneration = controller.generation
-        controller.checkWidth(cell.width)
+        measuredGeneration = cell.generation
+        cell.measuredWidth(cell.width)
     }
 
     // Measured after the frame that laid it out. Qt 6.4 describes Qt.callLater as a property, which
     // the linter takes for a type fault.
     Component.onCompleted: Qt.callLater(() => { if (cell) cell.measure(false) }) // qmllint disable type
-    Connections {
-        target: cell.controller
-        function onGenerationChanged() { Qt.callLater(() => { if (cell) cell.measure(true) }) } // qmllint disable type
-    }
+    onGenerationChanged: Qt.callLater(() => { if (cell) cell.measure(true) }) // qmllint disable type
 }

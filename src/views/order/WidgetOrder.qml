@@ -188,8 +188,10 @@ Item {
                                     textStyle: vm.amountStyle
                                     amountColor: item.row.amountColor
                                     currencyColor: vm.nameColor
-                                    controller: vm.priceWidth
+                                    minWidth: vm.priceWidth.minWidth
+                                    generation: vm.priceWidth.generation
                                     measured: item.row.hasPrice
+                                    onMeasuredWidth: (width) => vm.priceWidth.checkWidth(width)
                                 }
                             }
                         }

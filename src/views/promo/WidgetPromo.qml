@@ -259,7 +259,9 @@ Item {
                         padding: 12
                         ellipsis: true
                         border.width: 2
-                        anchors.horizontalCenter: parent.horizontalCenter
+                        // Centred by its own x: an anchor to the parent would read a null once the
+                        // repeater takes the parent of a chip it removes.
+                        x: (modernChips.width - width) / 2
                         width: Math.min(implicitWidth, modernChips.width)
                     }
                 }
