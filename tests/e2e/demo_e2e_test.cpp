@@ -14,6 +14,7 @@
 
 #include "await.h"
 #include "lib/broker_address.h"
+#include "qml_reports.h"
 #include "test_paths.h"
 
 namespace {
@@ -93,6 +94,27 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
     EXPECT_TRUE(applied && logged()) << output.toStdString();
     EXPECT_TRUE(shows("[back end] picture idle_")) << output.toStdString();
     EXPECT_TRUE(shows("[pos] display ")) << output.toStdString();
+
+    // A whole cash-desk loop on the display: the order line by line, the guest's card, paying, paid and
+    // the slideshow again, which takes the order view down. Once the display has applied a context
+    // after that slideshow, it has been through every step.
+    const auto loopedThrough = [&] {
+        QFile log(dir.filePath("home/Documents/app_logs.txt"));
+        if (!log.open(QIODevice::ReadOnly)) return false;
+        const QString text = QString::fromUtf8(log.readAll());
+        const auto paying = text.indexOf("currentOvraScreen[OrderPayScreen]");
+        const auto idle = paying < 0 ? -1 : text.indexOf("currentOvraScreen[MainScreen]", paying);
+        return idle >= 0 && text.indexOf("Применяем app context", idle) >= 0;
+    };
+    const bool looped =
+        spinUntil([&] { return loopedThrough() || demo.state() != QProcess::Running; }, 240000);
+    EXPECT_TRUE(looped && demo.state() == QProcess::Running) << output.toStdString();
+    QFile displayOutput(dir.filePath("display_output.txt"));
+    ASSERT_TRUE(displayOutput.open(QIODevice::ReadOnly));
+    const QByteArray displayed = displayOutput.readAll();
+    EXPECT_TRUE(displayed.contains("App.start BEGIN"));
+    const QStringList reports = qmlReportsIn(displayed);
+    EXPECT_TRUE(reports.isEmpty()) << describeQmlReports(reports);
     EXPECT_FALSE(processesMarked(mark).isEmpty());
     const auto broker = BrokerAddress::load(dir.filePath("broker.json"));
     const QByteArray password = broker ? broker->password.toUtf8() : QByteArray();
@@ -104,12 +126,8 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
     EXPECT_EQ(demo.exitCode(), 130);
     EXPECT_TRUE(output.contains("demo: stopped")) << output.toStdString();
     // The display's output went to its file, whose path was printed; the terminal kept the demo's lines.
-    const QString displayOutput = dir.filePath("display_output.txt");
-    EXPECT_TRUE(output.contains(displayOutput.toUtf8())) << output.toStdString();
+    EXPECT_TRUE(output.contains(dir.filePath("display_output.txt").toUtf8())) << output.toStdString();
     EXPECT_FALSE(output.contains("[BOOT +")) << output.toStdString();
-    QFile displayFile(displayOutput);
-    ASSERT_TRUE(displayFile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(displayFile.readAll().contains("App.start BEGIN"));
     EXPECT_EQ(processesMarked(mark), QStringList{});
     // The broker's credentials are handed over in a file of the user's alone and never printed.
     EXPECT_EQ(

@@ -38,8 +38,9 @@ Item {
         cell.measuredWidth(cell.width)
     }
 
-    // Measured after the frame that laid it out. Qt 6.4 describes Qt.callLater as a property, which
-    // the linter takes for a type fault.
-    Component.onCompleted: Qt.callLater(() => { if (cell) cell.measure(false) }) // qmllint disable type
-    onGenerationChanged: Qt.callLater(() => { if (cell) cell.measure(true) }) // qmllint disable type
+    // Measured after the frame that laid it out. The cell's own method, not a closure: the engine
+    // skips the later call of a method whose object is gone. Qt 6.4 describes Qt.callLater as a
+    // property, which the linter takes for a type fault.
+    Component.onCompleted: Qt.callLater(cell.measure, false) // qmllint disable type
+    onGenerationChanged: Qt.callLater(cell.measure, true) // qmllint disable type
 }
