@@ -1,6 +1,5 @@
 #include <QFontMetricsF>
 #include <QPainter>
-#include <functional>
 
 #include "app/libs/extensions/num_extensions.h"
 #include "app/libs/zarvin_core/models/design_config_basic.h"
