@@ -181,7 +181,7 @@ protected:
 };
 
 // Qt Quick's OpenGL renderer, as on the kiosk (the software one draws no distance fields).
-void runThroughOpenGl(QSize screen) {
+void runThroughOpenGl([[maybe_unused]] QSize screen) {
 #ifdef LUMENO_UNDER_ASAN
     // Mesa's JIT deadlocks the sanitizers' unwinder; the default build runs these.
     GTEST_SKIP() << "OpenGL under the sanitizers";
