@@ -95,16 +95,21 @@ TEST(DemoE2E, ShowsTheSimulatorsContextAndLeavesNothingRunningAfterCtrlC) {
     EXPECT_TRUE(shows("[back end] picture idle_")) << output.toStdString();
     EXPECT_TRUE(shows("[pos] display ")) << output.toStdString();
 
-    // A whole cash-desk loop on the display: the order line by line, the guest's card, paying, paid and
-    // the slideshow again, which takes the order view down. Once the display has applied a context
-    // after that slideshow, it has been through every step.
+    // A whole cash-desk loop on the display, as its log records the contexts it applied: the slideshow,
+    // the order line by line with the guest's card, paying and paid, and the slideshow again, which
+    // takes the order view down; then one more context, so that the last slideshow was handled.
     const auto loopedThrough = [&] {
         QFile log(dir.filePath("home/Documents/app_logs.txt"));
         if (!log.open(QIODevice::ReadOnly)) return false;
         const QString text = QString::fromUtf8(log.readAll());
-        const auto paying = text.indexOf("currentOvraScreen[OrderPayScreen]");
-        const auto idle = paying < 0 ? -1 : text.indexOf("currentOvraScreen[MainScreen]", paying);
-        return idle >= 0 && text.indexOf("Применяем app context", idle) >= 0;
+        qsizetype at = 0;
+        for (const char* step : {"currentOvraScreen[MainScreen]", "currentOvraScreen[OrderScreen]",
+                                 "currentOvraScreen[OrderPayScreen]", "currentOvraScreen[MainScreen]",
+                                 "Применяем app context"}) {
+            at = text.indexOf(QString::fromUtf8(step), at);
+            if (at < 0) return false;
+        }
+        return true;
     };
     const bool looped =
         spinUntil([&] { return loopedThrough() || demo.state() != QProcess::Running; }, 240000);
