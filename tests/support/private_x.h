@@ -32,7 +32,7 @@ inline void runOnPrivateX(QSize screen, const QProcessEnvironment& extra = {}) {
     QProcessEnvironment environment = x.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QString::fromLatin1(kOnPrivateX), QStringLiteral("1"));
-    for (const QString& name : extra.keys()) environment.insert(name, extra.value(name));
+    environment.insert(extra);
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
