@@ -22,13 +22,15 @@
 #include "rabbit_broker.h"
 #include "sanitizers.h"
 #include "test_paths.h"
+#include "text_contrast.h"
 #include "x_session.h"
 
 // Every screen of the display in a real window: the real binary on a private X server, paired with the
 // fake back end through its own dialogs, fed contexts through the broker, driven by real pointer and
 // key events. Each screen is written as a PNG under the build folder and checked from the window
-// itself: the view tree the binary writes (texts by object name, nothing drawn outside the window)
-// and barcodes read back from the picture.
+// itself: the view tree the binary writes (texts by object name, nothing drawn outside the window),
+// barcodes read back from the picture and, on the guest's screens in both colour themes, how every
+// text's ink stands against its ground.
 
 inline RabbitBroker& broker() {
     return RabbitBrokerEnvironment::broker();
@@ -39,10 +41,33 @@ inline const QString kRestaurant = QStringLiteral("Ромашка");  // of pair
 inline const QString kPairedTerminal = QStringLiteral("t-1");
 inline const QString kPin = QStringLiteral("4321");  // the fake back end's terminal settings
 inline const QString kQrData = QStringLiteral("https://loyalty.example.test/join?c=42");
+// A text the guest must read stands at least this far from its ground. The designs reach it in the
+// themes they were drawn for (the modern light total, yellow on coral, is about 2.2:1); text drawn in
+// nearly its ground's colour measures 1.0 to 1.3:1.
+inline constexpr double kMinimumContrast = 1.8;
 
-// A picture for an image address: a diagonal gradient in a colour of its own.
+// Texts the contrast check leaves out.
+inline QList<LeftOut> leftOutOfContrast() {
+    return {
+        {"discountValue", "discountValue", nullptr, "no discount: the amount in the summary's dim colour"},
+        {"discountCurrency", "discountValue", nullptr, "no discount: its \u20bd takes the dim colour too"},
+        {"pointsValue", "pointsValue", nullptr, "no points spent: the amount in the dim colour"},
+        {"promotionsHeading", "promotionsCount", nullptr,
+         "no promotion applied: the box and its texts recede"},
+        {"promotionsCount", "promotionsCount", nullptr, "no promotion applied: the box and its texts recede"},
+        {"bonusesHeading", "bonusesCounter", nullptr, "nothing to earn: the box and its texts recede"},
+        {"bonusesCounter", "bonusesCounter", nullptr, "nothing to earn: the box and its texts recede"},
+        {"priceAmount", "priceAmount", nullptr,
+         "a modifier that costs nothing: its amount in the dim colour"},
+        {"promoNameText", nullptr, "basic",
+         "on the promotion's own picture, with no tone or gradient of the design's over it"},
+    };
+}
+
+// A picture for an image address: a diagonal gradient in a colour of its own. The client's photo and
+// the promotions' banners ("/p…") are square like the places they fill.
 inline QByteArray pictureFor(const QString& path) {
-    const bool square = path.contains(QLatin1String("photo"));
+    const bool square = path.startsWith(QLatin1String("/p"));
     QImage image(square ? 240 : 640, square ? 240 : 480, QImage::Format_RGB32);
     const QColor colour = QColor::fromHsv(int(qHash(path) % 360), 160, 220);
     QLinearGradient gradient(0, 0, image.width(), image.height());
@@ -199,18 +224,53 @@ protected:
         return last;
     }
 
-    // The screen as it settled, written as <variant>/<name>.png; every drawn item inside the window.
-    QString shot(const QString& name) {
-        const QImage image = settled();
-        const QString path = shotsDir + QLatin1Char('/') + name + QStringLiteral(".png");
-        EXPECT_FALSE(image.isNull()) << "no picture of the screen";
-        EXPECT_TRUE(image.save(path)) << path.toStdString();
-        const ViewTree now = tree();
-        EXPECT_EQ(now.window, variant.screen) << "the window does not cover the screen";
-        const QStringList outside = now.drawnOutsideWindow();
+    struct Shot {
+        QString path;
+        QImage image;
+        ViewTree tree;  // of the frame on the picture
+    };
+
+    // The screen as it settled, written as <variant>/<name>.png, with the view tree of that frame;
+    // every drawn item inside the window.
+    Shot capture(const QString& name) {
+        Shot taken;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            taken.image = settled();
+            taken.tree = tree();
+            // A display busy for a moment draws no frame while its counters or pager still move: the
+            // two agree once neither the screen nor the tree has changed for a while.
+            spinUntil([] { return false; }, 400);
+            if (x.grab() == taken.image && tree().sequence == taken.tree.sequence) break;
+        }
+        taken.path = shotsDir + QLatin1Char('/') + name + QStringLiteral(".png");
+        QDir().mkpath(QFileInfo(taken.path).path());
+        EXPECT_FALSE(taken.image.isNull()) << "no picture of the screen";
+        EXPECT_TRUE(taken.image.save(taken.path)) << taken.path.toStdString();
+        // The frame's view tree beside it, for a failure's reader.
+        const QString treeCopy = shotsDir + QLatin1Char('/') + name + QStringLiteral(".json");
+        QFile::remove(treeCopy);
+        QFile::copy(treePath, treeCopy);
+        EXPECT_EQ(taken.tree.window, variant.screen) << "the window does not cover the screen";
+        const QStringList outside = taken.tree.drawnOutsideWindow();
         EXPECT_TRUE(outside.isEmpty()) << name.toStdString() << ": drawn outside the window:\n"
                                        << outside.join("\n").toStdString();
-        return path;
+        return taken;
+    }
+    QString shot(const QString& name) {
+        return capture(name).path;
+    }
+
+    // A screen the guest sees, under <variant>/<theme>/: every text on it must read against its ground.
+    QString guestShot(const QString& name) {
+        const Shot taken = capture(theme + QLatin1Char('/') + name);
+        const QStringList faint =
+            faintTexts(taken.image, taken.tree, QLatin1String(variant.name), kMinimumContrast,
+                       leftOutOfContrast(), QStringLiteral("dialogPayment"));
+        EXPECT_TRUE(faint.isEmpty()) << variant.name << " " << theme.toStdString() << " "
+                                     << name.toStdString() << ": texts below " << kMinimumContrast
+                                     << ":1 against their ground (" << taken.path.toStdString() << "):\n"
+                                     << faint.join("\n").toStdString();
+        return taken.path;
     }
 
     void publish(Json context) {
@@ -302,7 +362,7 @@ protected:
         ASSERT_TRUE(waitForName("idlePages")) << diagnostics();
         EXPECT_FALSE(tree().has("homeLeftColumn")) << "the slideshow comes alone";
         spinUntil([&] { return images.requests().size() >= 1; }, 5000);
-        shot("idle");
+        guestShot("idle");
 
         Json anonymous = threeLines;
         anonymous["order"]["orderItems"] = Json::array();
@@ -311,7 +371,7 @@ protected:
         publish(anonymous);
         ASSERT_TRUE(waitForName("anonymQr")) << diagnostics();
         ASSERT_TRUE(waitForText("anonymGreeting", "Добро пожаловать"));
-        const QString anonymousShot = shot("anonymous_card");
+        const QString anonymousShot = guestShot("anonymous_card");
         expectQr(anonymousShot);
 
         publish(threeLines);
@@ -322,7 +382,7 @@ protected:
             return texts.contains("Половина А") && texts.contains("Половина Б") && texts.contains("Борт");
         })) << "the last order lines";
         EXPECT_FALSE(tree().textOf("totalValue").isEmpty());
-        const QString orderShot = shot("order_3");
+        const QString orderShot = guestShot("order_3");
         expectQr(orderShot);
 
         Json promos = threeLines;
@@ -346,7 +406,7 @@ protected:
         EXPECT_TRUE(waitFor([](const ViewTree& t) {
             return t.has("recommendationPicture") || t.has("promoPicture");
         })) << "the pager's pictures did not load";
-        shot("promotions_recommendations");
+        guestShot("promotions_recommendations");
 
         Json client = jsonFixture("context_paid_client");
         client["currentOvraScreen"] = "OrderScreen";
@@ -360,23 +420,23 @@ protected:
         EXPECT_TRUE(
             tree().allText().contains(QRegularExpression(QStringLiteral("1[\\s\\x{00a0}\\x{202f}]500"))))
             << "the client's 1500 points";
-        shot("client_card");
+        guestShot("client_card");
 
         publish(jsonFixture("context_large"));
         ASSERT_TRUE(waitForText("orderTitle", "1042")) << diagnostics();
-        shot("order_200");
+        guestShot("order_200");
 
         Json paying = threeLines;
         paying["currentOvraScreen"] = "OrderPayScreen";
         publish(paying);
         ASSERT_TRUE(waitForName("dialogPayment")) << diagnostics();
         ASSERT_TRUE(waitForText("paymentTitle", "Оплата"));
-        shot("paying");
+        guestShot("paying");
 
         publish(jsonFixture("context_paid_client"));
         ASSERT_TRUE(waitForName("paymentDone")) << diagnostics();
         EXPECT_FALSE(tree().textOf("paymentTitle").isEmpty());
-        shot("paid");
+        guestShot("paid");
 
         publish(threeLines);
         ASSERT_TRUE(
@@ -400,6 +460,27 @@ protected:
             waitFor([](const ViewTree& t) { return !t.has("widgetAlert") && !t.has("dialogConnect"); }));
     }
 
+    // Opens the debug panel, taps the chip `prefix + value` until the panel says `said + value`, writes
+    // the panel as `shotName` when one is given and closes it with its back arrow.
+    void chooseOnDebugPanel(const QString& prefix, const QString& value, const QString& said,
+                            const QString& shotName = {}) {
+        ASSERT_TRUE(openDebugPanel()) << "the debug icon opened no panel";
+        const auto chosen = [&](const ViewTree& t) { return t.allText().contains(said + value); };
+        for (int attempt = 0; attempt < 2 && !waitFor(chosen, attempt ? 2000 : 0); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(tap(prefix + value));
+        }
+        ASSERT_TRUE(waitFor(chosen)) << "the panel does not show " << (said + value).toStdString() << ": "
+                                     << tree().allText().left(300).toStdString();
+        if (!shotName.isEmpty()) shot(shotName);
+        // The panel's back arrow closes it.
+        ASSERT_NO_FATAL_FAILURE(tap("screenDebugBack"));
+        ASSERT_TRUE(waitFor([](const ViewTree& t) {
+            return !t.has("screenDebug") && t.has("homeLeftColumn");
+        })) << "the debug panel stays: "
+            << namesDrawn().toStdString() << "\n"
+            << diagnostics();
+    }
+
     // One run of the binary through every screen.
     void walkEveryScreen() {
         const bool basic = isBasic();
@@ -413,24 +494,12 @@ protected:
             shot("paired_order");
         }
         // The debug panel: the design variant is chosen there.
-        ASSERT_TRUE(openDebugPanel()) << "the debug icon opened no panel";
-        const QString preset = QString::fromLatin1(variant.name);
-        const auto presetShown = [&](const ViewTree& t) {
-            return t.allText().contains("Current preset: " + preset);
-        };
-        for (int attempt = 0; attempt < 2 && !basic && !waitFor(presetShown, attempt ? 2000 : 0); ++attempt) {
-            ASSERT_NO_FATAL_FAILURE(tap("presetChip_" + preset));
-        }
-        ASSERT_TRUE(waitFor(presetShown))
-            << "the panel does not show the chosen preset: " << tree().allText().left(300).toStdString();
-        shot("debug_panel");
-        // The panel's back arrow closes it.
-        ASSERT_NO_FATAL_FAILURE(tap("screenDebugBack"));
-        ASSERT_TRUE(waitFor([](const ViewTree& t) {
-            return !t.has("screenDebug") && t.has("homeLeftColumn");
-        })) << "the debug panel stays: "
-            << namesDrawn().toStdString() << "\n"
-            << diagnostics();
+        ASSERT_NO_FATAL_FAILURE(
+            chooseOnDebugPanel("presetChip_", variant.name, "Current preset: ", "debug_panel"));
+        // The build configuration asks for the light theme; the panel's chip then turns every design dark.
+        ASSERT_NO_FATAL_FAILURE(walkCustomerScreens());
+        theme = QStringLiteral("dark");
+        ASSERT_NO_FATAL_FAILURE(chooseOnDebugPanel("themeChip_", "dark", "Current theme: "));
         ASSERT_NO_FATAL_FAILURE(walkCustomerScreens());
         ASSERT_NO_FATAL_FAILURE(walkServiceDialogs());
         EXPECT_EQ(display.state(), QProcess::Running) << diagnostics();
@@ -441,6 +510,7 @@ protected:
 
     XSession x;
     const Variant variant;
+    QString theme = QStringLiteral("light");
     FakeHttpPeer images;
     QString treePath, shotsDir;
     QProcess display;

@@ -164,7 +164,8 @@ std::optional<ViewTree> ViewTree::read(const QString& path) {
         const QJsonObject item = value.toObject();
         tree.items.append({item.value("name").toString(), item.value("type").toString(),
                            item.value("text").toString(), rectOf(item),
-                           rectOf(item.value("drawn").toObject())});
+                           rectOf(item.value("drawn").toObject()), QColor(item.value("color").toString()),
+                           item.value("opacity").toDouble(1)});
     }
     return tree;
 }

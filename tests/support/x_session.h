@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QJsonArray>
 #include <QProcess>
@@ -51,8 +52,10 @@ struct ViewItem {
     QString name;
     QString type;
     QString text;
-    QRectF rect;   // in window coordinates
-    QRectF drawn;  // what the ancestors' clipping leaves of it
+    QRectF rect;         // in window coordinates
+    QRectF drawn;        // what the ancestors' clipping leaves of it
+    QColor color;        // a text's own colour; invalid for other items
+    double opacity = 1;  // a text's opacity times its ancestors'
 };
 
 struct ViewTree {

@@ -40,6 +40,8 @@ TEST(ViewTreeDump, VisibleNamedOrTextItemsWithTheirWindowRectanglesAndWhatClippi
             Item { opacity: 0; width: 10; height: 10; Text { objectName: "transparentChild"; text: "y" } }
             Item { width: 5; height: 5 }
             Text { x: 1; y: 2; text: "без имени" }
+            Item { opacity: 0.5
+                   Text { objectName: "faded"; color: "#80102030"; opacity: 0.5; text: "—150" } }
         }
     )",
                       QUrl());
@@ -57,6 +59,12 @@ TEST(ViewTreeDump, VisibleNamedOrTextItemsWithTheirWindowRectanglesAndWhatClippi
 
     const QJsonObject outside = itemNamed(snapshot, "outside");
     EXPECT_EQ(rectOf(outside.value("drawn").toObject()), QRectF(150, 90, 100, 20));
+    EXPECT_FALSE(outside.contains("color")) << "only texts carry their colour";
+
+    // A text's colour with its alpha, and the opacity its ancestors leave it.
+    const QJsonObject faded = itemNamed(snapshot, "faded");
+    EXPECT_EQ(faded.value("color").toString(), QStringLiteral("#80102030"));
+    EXPECT_DOUBLE_EQ(faded.value("opacity").toDouble(), 0.25);
 
     for (const char* absent : {"hidden", "hiddenChild", "transparentChild"}) {
         EXPECT_TRUE(itemNamed(snapshot, absent).isEmpty()) << absent;
@@ -66,7 +74,7 @@ TEST(ViewTreeDump, VisibleNamedOrTextItemsWithTheirWindowRectanglesAndWhatClippi
     for (const auto& value : snapshot.object().value("items").toArray()) {
         texts << value.toObject().value("name").toString() + "|" + value.toObject().value("text").toString();
     }
-    EXPECT_EQ(texts, (QStringList{"clipped|Итого", "outside|", "|без имени"}));
+    EXPECT_EQ(texts, (QStringList{"clipped|Итого", "outside|", "|без имени", "faded|—150"}));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "app/tools/view_tree_dump.h"
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
+#include <QSet>
 #include <memory>
 
 #include "support/utils/clock.h"
@@ -21,7 +23,22 @@ QJsonObject rectJson(const QRectF& rect) {
             {QStringLiteral("h"), rect.height()}};
 }
 
-void collect(QQuickItem* item, qreal parentOpacity, const std::optional<QRectF>& clip, QJsonArray& out) {
+// The delegates a view shows or keeps ready for its rows. A delegate it pools for reuse stays visible
+// but is no longer drawn.
+QSet<QQuickItem*> rowDelegates(QQuickItem* view) {
+    QSet<QQuickItem*> rows;
+    const int count = view->property("count").toInt();
+    for (int row = 0; row < count; ++row) {
+        QQuickItem* delegate = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
+        if (delegate) rows.insert(delegate);
+    }
+    return rows;
+}
+
+// `only`, when given, names the children of `item` that count (a view's content: its row delegates).
+void collect(QQuickItem* item, qreal parentOpacity, const std::optional<QRectF>& clip, QJsonArray& out,
+             const QSet<QQuickItem*>* only = nullptr) {
     if (!item->isVisible()) return;
     const qreal opacity = parentOpacity * item->opacity();
     if (opacity <= 0) return;
@@ -32,13 +49,31 @@ void collect(QQuickItem* item, qreal parentOpacity, const std::optional<QRectF>&
         QJsonObject entry = rectJson(rect);
         entry.insert(QStringLiteral("name"), item->objectName());
         entry.insert(QStringLiteral("type"), QString::fromLatin1(item->metaObject()->className()));
-        if (!text.isEmpty()) entry.insert(QStringLiteral("text"), text);
+        if (!text.isEmpty()) {
+            entry.insert(QStringLiteral("text"), text);
+            // A text's own colour and what its ancestors' opacity leaves of it, to tell its ink on the
+            // screen.
+            const QVariant color = item->property("color");
+            if (color.metaType().id() == QMetaType::QColor) {
+                entry.insert(QStringLiteral("color"), color.value<QColor>().name(QColor::HexArgb));
+                entry.insert(QStringLiteral("opacity"), opacity);
+            }
+        }
         entry.insert(QStringLiteral("drawn"), rectJson(drawn));
         out.append(entry);
     }
     std::optional<QRectF> inner = clip;
     if (item->clip()) inner = drawn;
-    for (QQuickItem* child : item->childItems()) collect(child, opacity, inner, out);
+    QQuickItem* viewContent = nullptr;
+    QSet<QQuickItem*> rows;
+    if (item->inherits("QQuickItemView")) {
+        viewContent = item->property("contentItem").value<QQuickItem*>();
+        rows = rowDelegates(item);
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (only && !only->contains(child)) continue;
+        collect(child, opacity, inner, out, child == viewContent ? &rows : nullptr);
+    }
 }
 
 struct Writer {

@@ -11,6 +11,7 @@ namespace ViewTreeDump {
 // Connects the window when the variable is set.
 void installFromEnvironment(QQuickWindow* window);
 // {"sequence", "window": {w, h}, "items": [{name, type, text, x, y, w, h, drawn: {x, y, w, h}}]}:
-// rectangles in window coordinates; "drawn" is what is left after the clipping of the ancestors.
+// rectangles in window coordinates; "drawn" is what is left after the clipping of the ancestors. A
+// text with a colour also has "color" ("#aarrggbb") and "opacity" (its own times its ancestors').
 QJsonDocument snapshot(QQuickWindow* window, int sequence);
 }  // namespace ViewTreeDump

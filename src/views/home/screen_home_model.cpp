@@ -58,6 +58,12 @@ ScreenHomeModel::~ScreenHomeModel() {
     if (contextUpdates_) contextUpdates_->unsubscribe();
 }
 
+QColor ScreenHomeModel::leftColumnColorOfDesign() {
+    return configSwitch([](const DesignConfigBasic& v) { return v.colorBasicF8F8F8(); },
+                        [](const DesignConfigClassic& v) { return v.colorBasicF8F8F8(); },
+                        [](const DesignConfigModern& v) { return v.colorBasicF0F0F0(); });
+}
+
 void ScreenHomeModel::build() {
     const auto service = di.get<ServiceAppContext>();
     const auto context = service->appContext();
@@ -84,9 +90,7 @@ void ScreenHomeModel::build() {
         systemBarColor_ = configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
                                        [](const DesignConfigClassic& v) { return v.colorPlain000000(); },
                                        [](const DesignConfigModern& v) { return v.colorGeneralFF6060(); });
-        leftColumnColor_ = configSwitch([](const DesignConfigBasic& v) { return v.colorBasicF8F8F8(); },
-                                        [](const DesignConfigClassic& v) { return v.colorBasicF8F8F8(); },
-                                        [](const DesignConfigModern& v) { return v.colorBasicF0F0F0(); });
+        leftColumnColor_ = leftColumnColorOfDesign();
     }
     QSizeF size = windowSize_.value_or(QSizeF());
     if (!windowSize_) {

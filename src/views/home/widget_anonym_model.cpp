@@ -3,24 +3,27 @@
 #include <QRegularExpression>
 
 #include "app/libs/extensions/upper_case_extension.h"
+#include "views/home/screen_home_model.h"
+#include "views/widgets/widget_barcode_model.h"
 
 namespace {
+QColor lighter(const QColor& a, const QColor& b) {
+    return a.lightness() >= b.lightness() ? a : b;
+}
+
 TextStyle nameStyle() {
     return textSwitch([](const DesignConfigBasic& v) { return v.styleName40(); },
                       [](const DesignConfigClassic& v) { return v.styleName50(); },
                       [](const DesignConfigModern& v) { return v.styleName42(); });
 }
 
-// The code is black; the classic column is dark, so there it stands on the variant's lightest
-// basic colour (which of the two is light depends on the theme).
+// The code stands on the left column; where that is dark, on the variant's lighter basic colour.
 QColor qrGroundColor() {
-    return configSwitch([](const DesignConfigBasic&) { return QColor(Qt::transparent); },
-                        [](const DesignConfigClassic& v) {
-                            const QColor a = v.colorBasicF8F8F8();
-                            const QColor b = v.colorBasic080808();
-                            return a.lightness() >= b.lightness() ? a : b;
-                        },
-                        [](const DesignConfigModern&) { return QColor(Qt::transparent); });
+    const QColor light = configSwitch(
+        [](const DesignConfigBasic& v) { return lighter(v.colorBasicF8F8F8(), v.color101010()); },
+        [](const DesignConfigClassic& v) { return lighter(v.colorBasicF8F8F8(), v.colorBasic080808()); },
+        [](const DesignConfigModern& v) { return lighter(v.colorBasicF0F0F0(), v.colorBasic202020()); });
+    return WidgetBarcodeModel::groundOn(ScreenHomeModel::leftColumnColorOfDesign(), light);
 }
 }  // namespace
 
@@ -28,7 +31,7 @@ QList<TextRun> WidgetAnonymModel::_getStyledTextSpans(const QString& text) {
     static const QRegularExpression digits(QStringLiteral("\\d+"));
     const TextStyle style = nameStyle();
     const QColor plain = VARIANT_VALUE(colorPlain000000, colorPlain000000, colorPlain000000);
-    const QColor accent = VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060);
+    const QColor accent = numberAccentColor();
     QList<TextRun> runs;
     const auto add = [&](const QString& part, const QColor& color) {
         TextRun run;

@@ -25,7 +25,7 @@ Item {
     Row {
         id: content
         anchors.right: parent.right
-        OrderText { text: cell.amount; textStyle: cell.textStyle; color: cell.amountColor }
+        OrderText { objectName: "priceAmount"; text: cell.amount; textStyle: cell.textStyle; color: cell.amountColor }
         OrderText { text: " ₽"; textStyle: cell.textStyle; color: cell.currencyColor }
     }
 

@@ -215,6 +215,7 @@ Item {
                 radius: 10
                 color: vm.promotionsBackground
                 OrderText {
+                    objectName: "promotionsHeading"
                     x: Design.w(15); y: Design.h(10)
                     width: parent.width - Design.w(30)
                     text: vm.promotionsHeading
@@ -223,6 +224,7 @@ Item {
                     color: vm.promotionsText
                 }
                 OrderText {
+                    objectName: "promotionsCount"
                     anchors { right: parent.right; rightMargin: Design.w(15); bottom: parent.bottom }
                     text: vm.promotionsCount
                     textStyle: vm.boxNumberStyle

@@ -59,6 +59,7 @@ Column {
         }
         OrderText {
             id: currency
+            objectName: "discountCurrency"
             anchors.verticalCenter: parent.verticalCenter
             text: " ₽"
             textStyle: vm.labelStyle
@@ -71,6 +72,7 @@ Column {
         Label { text: vm.pointsLabel; valueWidth: points.width }
         OrderText {
             id: points
+            objectName: "pointsValue"
             anchors.verticalCenter: parent.verticalCenter
             text: vm.pointsText
             textStyle: vm.labelStyle

@@ -74,7 +74,7 @@ void DialogPaymentModel::rebuild() {
     // The message takes the title's colour in every variant.
     look.messageColor = look.titleColor;
     look.numberStyle = TextStyleValue::of(number);
-    look.accentColor = VARIANT_VALUE(colorGeneralFF1E1E, colorGeneralD1B155, colorGeneralFF6060);
+    look.accentColor = numberAccentColor();
     look.successColor = VARIANT_VALUE(colorSuccess42AF00, colorSuccess51CF5E, colorSuccess027F00);
     setLook(look_, std::move(look));
     emit changed();

@@ -169,10 +169,17 @@ void WidgetOrderModel::build(bool handedOver) {
 
     Look look;
     look.nameColor = VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasic202020);
-    lines_->setLines(
-        order.orderItems,
-        {look.nameColor, VARIANT_VALUE(colorDark606060, colorTertiaryF4B500, colorTertiaryFFEEB1),
-         VARIANT_VALUE(colorDark606060, colorDark808080, colorDark583030)});
+    // Classic's bright gold is made for its dark order; in the light theme the order is light, and the
+    // amounts take that theme's darker gold, the general colour.
+    const bool light = isLight();
+    const QColor modifierAmount =
+        configSwitch([](const DesignConfigBasic& v) { return v.colorDark606060(); },
+                     [light](const DesignConfigClassic& v) {
+                         return light ? v.colorGeneralD1B155() : v.colorTertiaryF4B500();
+                     },
+                     [](const DesignConfigModern& v) { return v.colorTertiaryFFEEB1(); });
+    lines_->setLines(order.orderItems, {look.nameColor, modifierAmount,
+                                        VARIANT_VALUE(colorDark606060, colorDark808080, colorDark583030)});
 
     const Loyalty& loyalty = order.loyalty;
     promotionBlockShown_ = loyalty.loyaltyEnabled;

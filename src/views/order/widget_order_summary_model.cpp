@@ -23,18 +23,24 @@ void WidgetOrderSummaryModel::rebuild() {
 
     // Classic lays the order on its colorBasic080808 scaffold: the summary takes the colours of the
     // order's other texts there (names and sum in colorBasicF8F8F8, zero amounts in colorDark808080),
-    // as colorBasic080808 itself would not show.
-    const QColor textColor = VARIANT_VALUE(colorPlain000000, colorBasicF8F8F8, colorBasicF0F0F0);
+    // as colorBasic080808 itself would not show. In the dark theme the modern scaffold is dark and
+    // colorBasicF0F0F0 turns dark with it: the texts take its light counterpart, colorBasic202020.
     const bool dark = isDark();
+    const auto modernText = [dark](const DesignConfigModern& v) {
+        return dark ? v.colorBasic202020() : v.colorBasicF0F0F0();
+    };
+    const QColor textColor =
+        configSwitch([](const DesignConfigBasic& v) { return v.colorPlain000000(); },
+                     [](const DesignConfigClassic& v) { return v.colorBasicF8F8F8(); }, modernText);
     const QColor lit = configSwitch([](const DesignConfigBasic& v) { return v.colorGreen43AF00(); },
                                     [](const DesignConfigClassic& v) { return v.colorSecondary625225(); },
                                     [dark](const DesignConfigModern& v) {
-                                        return dark ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
+                                        return dark ? v.colorBasic202020() : v.colorSecondaryFFDC60();
                                     });
     const QColor dim = configSwitch(
         [](const DesignConfigBasic& v) { return v.colorBasicD8D8D8(); },
         [](const DesignConfigClassic& v) { return v.colorDark808080(); },
-        [dark](const DesignConfigModern& v) { return dark ? v.colorBasicF0F0F0() : v.colorDark583030(); });
+        [dark](const DesignConfigModern& v) { return dark ? v.colorBasic202020() : v.colorDark583030(); });
 
     const Decimal discount = order.discountAmount;
     const bool discounted = discount > Decimal(0);
@@ -59,13 +65,15 @@ void WidgetOrderSummaryModel::rebuild() {
     Look look;
     look.labelStyle = VARIANT_STYLE(styleSmall14, styleSmall14, styleSmall14);
     look.textColor = textColor;
-    look.sumColor = VARIANT_VALUE(color101010, colorBasicF8F8F8, colorBasicF0F0F0);
+    look.sumColor =
+        configSwitch([](const DesignConfigBasic& v) { return v.color101010(); },
+                     [](const DesignConfigClassic& v) { return v.colorBasicF8F8F8(); }, modernText);
     look.totalLabelStyle = VARIANT_STYLE(styleMedium20, styleMedium20, styleMedium20);
     look.totalStyle = VARIANT_STYLE(styleBasic60, styleBasic60, styleBasic60);
     look.totalColor = configSwitch([](const DesignConfigBasic& v) { return v.colorPlain000000(); },
                                    [](const DesignConfigClassic& v) { return v.colorSecondary625225(); },
                                    [dark](const DesignConfigModern& v) {
-                                       return dark ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
+                                       return dark ? v.colorBasic202020() : v.colorSecondaryFFDC60();
                                    });
     setLook(look_, std::move(look));
     emit changed();

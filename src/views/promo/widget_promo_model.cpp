@@ -125,8 +125,15 @@ QVariantList WidgetPromoModel::tags() const {
         },
         [&](const DesignConfigClassic& v) {
             const QColor text = label.value_or(v.colorBasicD8D8D8());
-            return Look{
-                v.colorGeneralD1B155(), v.colorBasic080808(), Qt::transparent, Qt::transparent, text, text};
+            // The dark theme turns the first chip's gold light and colorBasicD8D8D8 with it: there the
+            // chip's text takes the dark colorBasic080808.
+            const QColor firstText = label.value_or(isDark() ? v.colorBasic080808() : v.colorBasicD8D8D8());
+            return Look{v.colorGeneralD1B155(),
+                        v.colorBasic080808(),
+                        Qt::transparent,
+                        Qt::transparent,
+                        firstText,
+                        text};
         },
         [&](const DesignConfigModern& v) {
             return Look{Qt::transparent,        Qt::transparent,

@@ -195,11 +195,12 @@ TextStyleValue WidgetRecommendationModel::nameStyle() const {
     return TextStyleValue::of(nameTextStyle(group));
 }
 
+// The modern card is colorPlain000000: black in the light theme, white in the dark one. Its texts in
+// the dark theme take colorBasicF0F0F0, which turns dark with it.
 QColor WidgetRecommendationModel::nameColor() const {
-    return configSwitch(
-        [](const DesignConfigBasic& v) { return v.color101010(); },
-        [](const DesignConfigClassic& v) { return v.colorBasicD8D8D8(); },
-        [](const DesignConfigModern& v) { return isDark() ? v.colorBasic202020() : v.colorBasicF0F0F0(); });
+    return configSwitch([](const DesignConfigBasic& v) { return v.color101010(); },
+                        [](const DesignConfigClassic& v) { return v.colorBasicD8D8D8(); },
+                        [](const DesignConfigModern& v) { return v.colorBasicF0F0F0(); });
 }
 
 QString WidgetRecommendationModel::weightTextOf(const Recommendation& recommendation) {
@@ -223,9 +224,10 @@ TextStyleValue WidgetRecommendationModel::weightStyle() const {
 }
 
 QColor WidgetRecommendationModel::weightColor() const {
-    return configSwitch([](const DesignConfigBasic& v) { return v.colorDark606060(); },
-                        [](const DesignConfigClassic& v) { return v.colorDark808080(); },
-                        [](const DesignConfigModern& v) { return v.colorBasicD0D0D0(); });
+    return configSwitch(
+        [](const DesignConfigBasic& v) { return v.colorDark606060(); },
+        [](const DesignConfigClassic& v) { return v.colorDark808080(); },
+        [](const DesignConfigModern& v) { return isDark() ? v.colorBasicF0F0F0() : v.colorBasicD0D0D0(); });
 }
 
 QString WidgetRecommendationModel::priceText() const {
@@ -264,7 +266,7 @@ QColor WidgetRecommendationModel::priceColor() const {
             return configured.value_or(v.colorGeneralD1B155());
         },
         [&](const DesignConfigModern& v) {
-            const QColor byTheme = isDark() ? v.colorBasic202020() : v.colorSecondaryFFDC60();
+            const QColor byTheme = isDark() ? v.colorBasicF0F0F0() : v.colorSecondaryFFDC60();
             if (dish) return byTheme;
             return configured.value_or(byTheme);
         });
@@ -275,5 +277,5 @@ QColor WidgetRecommendationModel::currencyColor() const {
     return configSwitch(
         [&](const DesignConfigBasic& v) { return dish ? v.color101010() : v.colorDark606060(); },
         [](const DesignConfigClassic& v) { return v.colorDark808080(); },
-        [](const DesignConfigModern& v) { return v.colorBasicD0D0D0(); });
+        [](const DesignConfigModern& v) { return isDark() ? v.colorBasicF0F0F0() : v.colorBasicD0D0D0(); });
 }

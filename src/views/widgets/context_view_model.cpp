@@ -33,3 +33,12 @@ std::shared_ptr<const Order> ContextViewModel::currentOrder() {
     const Order* order = &*held->order;
     return {std::move(held), order};
 }
+
+QColor ContextViewModel::numberAccentColor() {
+    const bool dark = isDark();
+    return configSwitch([](const DesignConfigBasic& v) { return v.colorGeneralFF1E1E(); },
+                        [](const DesignConfigClassic& v) { return v.colorGeneralD1B155(); },
+                        [dark](const DesignConfigModern& v) {
+                            return dark ? v.colorSecondaryFFDC60() : v.colorGeneralFF6060();
+                        });
+}

@@ -46,6 +46,10 @@ public:
     // The context's order, or an order with every default; it lives as long as the pointer, without a
     // copy of the order's lines.
     static std::shared_ptr<const Order> currentOrder();
+    // The colour in which the guest's cards and the payment dialog set numbers apart: the variant's
+    // general colour. The modern dark theme makes that colour its dark ground, so there the numbers
+    // take the theme's other accent, the secondary colour.
+    static QColor numberAccentColor();
 
 signals:
     // Emitted by every build: what the view shows was read again.

@@ -44,6 +44,9 @@ public:
     void setGround(const QColor& ground);
     // Four modules of a mid-sized QR code (about 33 modules with the zone).
     double quietZone() const { return ground_.alpha() > 0 ? size_ * 4 / 33 : 0; }
+    // The ground that a code standing on `behind` needs: none where its black reads (black stands out
+    // on `behind` more than white would), else `light`, which gets a quiet zone around the code.
+    static QColor groundOn(const QColor& behind, const QColor& light);
 
     QString svg() const { return svg_; }
     QUrl source() const { return source_; }
