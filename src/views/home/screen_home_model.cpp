@@ -58,6 +58,12 @@ ScreenHomeModel::~ScreenHomeModel() {
     if (contextUpdates_) contextUpdates_->unsubscribe();
 }
 
+QColor ScreenHomeModel::scaffoldColorOfDesign() {
+    return configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
+                        [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
+                        [](const DesignConfigModern& v) { return v.colorGeneralFF6060(); });
+}
+
 QColor ScreenHomeModel::leftColumnColorOfDesign() {
     return configSwitch([](const DesignConfigBasic& v) { return v.colorBasicF8F8F8(); },
                         [](const DesignConfigClassic& v) { return v.colorBasicF8F8F8(); },
@@ -84,9 +90,7 @@ void ScreenHomeModel::build() {
     showPromoBar_ = !promotions_.isEmpty() || !recommendations_.isEmpty();
     isWideScreen_ = !di.isRegistered<ServiceDisplayScale>() || di.get<ServiceDisplayScale>()->isWideScreen();
     if (di.isRegistered<ServiceZarvinDesign>()) {
-        scaffoldColor_ = configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
-                                      [](const DesignConfigClassic& v) { return v.colorBasic080808(); },
-                                      [](const DesignConfigModern& v) { return v.colorGeneralFF6060(); });
+        scaffoldColor_ = scaffoldColorOfDesign();
         systemBarColor_ = configSwitch([](const DesignConfigBasic& v) { return v.colorPlainFFFFFF(); },
                                        [](const DesignConfigClassic& v) { return v.colorPlain000000(); },
                                        [](const DesignConfigModern& v) { return v.colorGeneralFF6060(); });

@@ -59,6 +59,8 @@ public:
     QColor scaffoldColor() const { return scaffoldColor_; }
     QColor systemBarColor() const { return systemBarColor_; }
     QColor leftColumnColor() const { return leftColumnColor_; }
+    // The scaffold's colour in the active design (the order stands on it).
+    static QColor scaffoldColorOfDesign();
     // The left column's colour in the active design (the cards stand on it).
     static QColor leftColumnColorOfDesign();
     int builds() const { return builds_; }

@@ -4,6 +4,7 @@
 #include "app/models/events.h"
 #include "support/tools/tinted_icon_provider.h"
 #include "view_model_fixture.h"
+#include "views/home/screen_home_model.h"
 #include "views/home/widget_anonym_model.h"
 #include "views/home/widget_client_model.h"
 #include "views/home/widget_idle_model.h"
@@ -164,12 +165,28 @@ TEST_F(PaymentAndCardsTest, AnonymousCard) {
     }
     EXPECT_EQ(texts, (QStringList{"СКИДКА ", "10", "% НА ", "2", " БЛЮДА"}));
     EXPECT_EQ(accents, (QList<bool>{false, true, false, true, false}));
-    EXPECT_EQ(card.qrGround().alpha(), 0);
-    // The black code needs a light ground of its own on the dark classic column, in either theme.
-    setDesign("classic");
-    EXPECT_GT(card.qrGround().lightness(), 200);
-    di.get<ServiceZarvinDesign>()->setDesignConfigColor(QStringLiteral("light"));
-    EXPECT_GT(card.qrGround().lightness(), 200);
+    // The black code stands on a light ground of its own wherever the left column is dark: the
+    // classic column in its light theme, the basic and modern ones in the dark theme.
+    const struct {
+        const char* preset;
+        const char* theme;
+        bool grounded;
+    } grounds[] = {
+        {"basic", "light", false},  {"basic", "dark", true},    {"classic", "light", true},
+        {"classic", "dark", false}, {"modern", "light", false}, {"modern", "dark", true},
+    };
+    for (const auto& g : grounds) {
+        SCOPED_TRACE(std::string(g.preset) + " " + g.theme);
+        setDesign(g.preset);
+        di.get<ServiceZarvinDesign>()->setDesignConfigColor(QString::fromLatin1(g.theme));
+        EXPECT_EQ(ScreenHomeModel::leftColumnColorOfDesign().lightness() < 128, g.grounded) << "the column";
+        if (g.grounded) {
+            EXPECT_GT(card.qrGround().lightness(), 200);
+            EXPECT_EQ(card.qrGround().alpha(), 255);
+        } else {
+            EXPECT_EQ(card.qrGround().alpha(), 0);
+        }
+    }
     di.get<ServiceZarvinDesign>()->setDesignConfigColor(std::nullopt);
     setDesign("basic");
     EXPECT_EQ(WidgetAnonymModel::_getStyledTextSpans("42").size(), 1);

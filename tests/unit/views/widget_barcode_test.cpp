@@ -172,3 +172,26 @@ TEST_F(WidgetBarcodeTest, AGroundOfItsOwnKeepsAQuietZoneAroundTheCode) {
     model->setGround(Qt::transparent);
     EXPECT_EQ(model->quietZone(), 0);
 }
+
+TEST_F(WidgetBarcodeTest, TheCodeGetsItsLightGroundExactlyWhereWhatIsBehindItIsDark) {
+    const QColor light(0xF8, 0xF8, 0xF8);
+    const struct {
+        QColor behind;
+        bool grounded;
+    } cases[] = {
+        {QColor(0x00, 0x00, 0x00), true},
+        {QColor(0x20, 0x20, 0x20), true},  // the dark theme's left column
+        {QColor(0x49, 0x06, 0x06), true},
+        // Black and white stand out equally at luminance 0.179: 0x75 grey lies just below, 0x76 just above.
+        {QColor(0x75, 0x75, 0x75), true},
+        {QColor(0x76, 0x76, 0x76), false},
+        {QColor(0xFF, 0x60, 0x60), false},
+        {QColor(0xD1, 0xB1, 0x55), false},
+        {QColor(0xF8, 0xF8, 0xF8), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behind.name().toStdString());
+        const QColor ground = WidgetBarcodeModel::groundOn(c.behind, light);
+        EXPECT_EQ(ground, c.grounded ? light : QColor(Qt::transparent));
+    }
+}
