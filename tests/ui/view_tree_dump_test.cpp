@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -75,6 +76,49 @@ TEST(ViewTreeDump, VisibleNamedOrTextItemsWithTheirWindowRectanglesAndWhatClippi
         texts << value.toObject().value("name").toString() + "|" + value.toObject().value("text").toString();
     }
     EXPECT_EQ(texts, (QStringList{"clipped|Итого", "outside|", "|без имени", "faded|—150"}));
+}
+
+// A list that reuses its rows keeps those that left its view in a pool, visible but not drawn: they
+// are not in the tree.
+TEST(ViewTreeDump, AListsPooledRowsAreLeftOut) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        Window {
+            width: 100; height: 60
+            ListView {
+                objectName: "list"
+                anchors.fill: parent
+                clip: true
+                cacheBuffer: 0
+                reuseItems: true
+                model: 50
+                delegate: Text { required property int index; height: 20; text: "row " + index }
+            }
+        }
+    )",
+                      QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* list = window->findChild<QQuickItem*>("list");
+    ASSERT_NE(list, nullptr);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+
+    const auto rows = [&] {
+        QStringList found;
+        for (const auto& value : ViewTreeDump::snapshot(window.get(), 1).object().value("items").toArray()) {
+            const QString text = value.toObject().value("text").toString();
+            if (text.startsWith("row ")) found << text;
+        }
+        found.sort();
+        return found;
+    };
+    // The rows at the end are laid out by the next polish; those of the start went to the pool.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows().contains("row 47"); }));
+    EXPECT_EQ(rows(), (QStringList{"row 47", "row 48", "row 49"}));
 }
 
 }  // namespace

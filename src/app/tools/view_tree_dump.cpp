@@ -7,7 +7,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
-#include <QSet>
 #include <memory>
 
 #include "support/utils/clock.h"
@@ -23,22 +22,20 @@ QJsonObject rectJson(const QRectF& rect) {
             {QStringLiteral("h"), rect.height()}};
 }
 
-// The delegates a view shows or keeps ready for its rows. A delegate it pools for reuse stays visible
-// but is no longer drawn.
-QSet<QQuickItem*> rowDelegates(QQuickItem* view) {
-    QSet<QQuickItem*> rows;
-    const int count = view->property("count").toInt();
-    for (int row = 0; row < count; ++row) {
-        QQuickItem* delegate = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
-        if (delegate) rows.insert(delegate);
-    }
-    return rows;
+// Whether `child` of a view's content is a delegate the view holds for a row: one it has pooled for
+// reuse stays visible but is no longer drawn, and the view answers with another item or none at its
+// place.
+bool holdsRow(QQuickItem* view, QQuickItem* child) {
+    const QPointF centre = child->position() + QPointF(child->width(), child->height()) / 2;
+    QQuickItem* held = nullptr;
+    QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, held), Q_ARG(qreal, centre.x()),
+                              Q_ARG(qreal, centre.y()));
+    return held == child;
 }
 
-// `only`, when given, names the children of `item` that count (a view's content: its row delegates).
+// `view`, when given, is the view whose content `item` is.
 void collect(QQuickItem* item, qreal parentOpacity, const std::optional<QRectF>& clip, QJsonArray& out,
-             const QSet<QQuickItem*>* only = nullptr) {
+             QQuickItem* view = nullptr) {
     if (!item->isVisible()) return;
     const qreal opacity = parentOpacity * item->opacity();
     if (opacity <= 0) return;
@@ -64,15 +61,11 @@ void collect(QQuickItem* item, qreal parentOpacity, const std::optional<QRectF>&
     }
     std::optional<QRectF> inner = clip;
     if (item->clip()) inner = drawn;
-    QQuickItem* viewContent = nullptr;
-    QSet<QQuickItem*> rows;
-    if (item->inherits("QQuickItemView")) {
-        viewContent = item->property("contentItem").value<QQuickItem*>();
-        rows = rowDelegates(item);
-    }
+    QQuickItem* const content =
+        item->inherits("QQuickItemView") ? item->property("contentItem").value<QQuickItem*>() : nullptr;
     for (QQuickItem* child : item->childItems()) {
-        if (only && !only->contains(child)) continue;
-        collect(child, opacity, inner, out, child == viewContent ? &rows : nullptr);
+        if (view && !holdsRow(view, child)) continue;
+        collect(child, opacity, inner, out, child == content ? item : nullptr);
     }
 }
 
