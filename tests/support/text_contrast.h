@@ -47,10 +47,10 @@ struct TextContrast {
 
 // `declared` drawn by the item over the ground of its drawn rectangle on `shot`. The ground is the
 // commonest pixel of the rectangle that is not near the declared colour (a large bold number may
-// cover more of its box than its ground does; its box may reach past the ground's edge). When nearly
-// the whole rectangle is near that colour, the text is drawn in its ground's colour and the ground
-// is the commonest pixel of all. The ink is the pixel nearest to the declared colour laid over the
-// ground with its alpha and the item's opacity.
+// cover more of its box than its ground does; its box may reach past the ground's edge). When three
+// quarters of the rectangle or more are near that colour, the text is drawn in its ground's colour
+// and the ground is the commonest pixel of all. The ink is the pixel nearest to the declared colour
+// laid over the ground with its alpha and the item's opacity.
 inline std::optional<TextContrast> measureText(const QImage& shot, const ViewItem& item,
                                                const QColor& declared) {
     const QRect inside = item.drawn.toAlignedRect().intersected(shot.rect());
@@ -74,11 +74,11 @@ inline std::optional<TextContrast> measureText(const QImage& shot, const ViewIte
         for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
             if (it.value() > most) std::tie(found, most) = std::pair(it.key(), it.value());
         }
-        return std::pair(found, most);
+        return found;
     };
     qsizetype farCount = 0;
     for (const int count : far) farCount += count;
-    const QColor ground(commonest(farCount * 4 >= inside.width() * inside.height() ? far : all).first);
+    const QColor ground(commonest(farCount * 4 >= inside.width() * inside.height() ? far : all));
     const double alpha = declared.alphaF() * item.opacity;
     const auto over = [&](int ink, int under) { return alpha * ink + (1 - alpha) * under; };
     const double er = over(declared.red(), ground.red()), eg = over(declared.green(), ground.green()),
