@@ -9,21 +9,15 @@
 #include <limits>
 #include <optional>
 
+#include "views/widgets/widget_app_scaffold_model.h"
 #include "x_session.h"
 
 // How a text's ink stands against its ground on a screenshot, as the contrast ratio of relative
 // luminances (1:1 for one colour, 21:1 for black on white).
 
-inline double relativeLuminance(const QColor& colour) {
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
 inline double contrastRatio(const QColor& a, const QColor& b) {
-    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    const double la = WidgetAppScaffoldModel::relativeLuminance(a);
+    const double lb = WidgetAppScaffoldModel::relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 

@@ -1,9 +1,8 @@
 #include "views/widgets/widget_barcode_model.h"
 
-#include <cmath>
-
 #include "support/libs/logger/logger.h"
 #include "views/widgets/barcode_generator.h"
+#include "views/widgets/widget_app_scaffold_model.h"
 
 WidgetBarcodeModel::WidgetBarcodeModel(QObject* parent) : QObject(parent) {}
 
@@ -36,14 +35,7 @@ void WidgetBarcodeModel::setGround(const QColor& ground) {
 }
 
 QColor WidgetBarcodeModel::groundOn(const QColor& behind, const QColor& light) {
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    const double luminance =
-        0.2126 * linear(behind.redF()) + 0.7152 * linear(behind.greenF()) + 0.0722 * linear(behind.blueF());
-    // At this luminance black and white stand out equally: (L + 0.05) / 0.05 = 1.05 / (L + 0.05).
-    constexpr double evenContrast = 0.1791;
-    return luminance < evenContrast ? light : QColor(Qt::transparent);
+    return WidgetAppScaffoldModel::isLight(behind) ? QColor(Qt::transparent) : light;
 }
 
 void WidgetBarcodeModel::componentComplete() {
